@@ -1,0 +1,64 @@
+// Calls by MIPS address: the direct-array map against a hash map, and call_mips
+// on a hit and on a miss (a null call, skipped).
+#include <benchmark/benchmark.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/dispatch.h"
+#include "runtime/memory.h"
+#include "tests/support/machine.h"
+
+namespace {
+
+void bench_target(CpuContext* ctx) { ctx->r[2]++; }
+
+std::vector<FunctionTableEntry> synthetic_table() {
+    // A table with the game's density: 2,659 entries spread over the text range.
+    std::vector<FunctionTableEntry> t;
+    for (u32 i = 0; i < 2659; i++) t.push_back({0x80010000u + i * 0x17C, 0, &bench_target});
+    return t;
+}
+
+void BM_FunctionMapArrayLookup(benchmark::State& state) {
+    auto table = synthetic_table();
+    test_machine_reset();
+    function_map_build(table.data(), u32(table.size()));
+    u32 i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(function_map_lookup(table[i].address | 0xA0000000u));
+        i = (i + 37) % table.size();
+    }
+}
+BENCHMARK(BM_FunctionMapArrayLookup);
+
+void BM_FunctionMapHashLookup(benchmark::State& state) {
+    auto table = synthetic_table();
+    std::unordered_map<u32, NativeFn> map;
+    map.reserve(table.size());
+    for (const auto& e : table) map[e.address] = e.fn;
+    u32 i = 0;
+    for (auto _ : state) {
+        auto it = map.find(function_key(table[i].address | 0xA0000000u));
+        benchmark::DoNotOptimize(it == map.end() ? nullptr : it->second);
+        i = (i + 37) % table.size();
+    }
+}
+BENCHMARK(BM_FunctionMapHashLookup);
+
+void BM_CallMipsHit(benchmark::State& state) {
+    auto table = synthetic_table();
+    CpuContext* ctx = test_machine_reset();
+    function_map_build(table.data(), u32(table.size()));
+    for (auto _ : state) call_mips(ctx, 0x80010000u + 0x17C * 100);
+    benchmark::DoNotOptimize(ctx->r[2]);
+}
+BENCHMARK(BM_CallMipsHit);
+
+void BM_CallMipsMissNullCall(benchmark::State& state) {
+    CpuContext* ctx = test_machine_reset();
+    for (auto _ : state) call_mips(ctx, 0);
+}
+BENCHMARK(BM_CallMipsMissNullCall);
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The CD-ROM drive as the rest of the machine sees it.
+#pragma once
+#include <string>
+
+#include "runtime/cpu_context.h"
+
+u8 cd_data_read(CpuContext* ctx, u32 reg);
+void cd_write(CpuContext* ctx, u32 reg, u32 value);
+u32 cd_dma_read();
+void cd_response_event(CpuContext* ctx);
+void cd_sector_event(CpuContext* ctx);
+// The drive's state in one line, as last published by the main thread.
+std::string cd_status_text();

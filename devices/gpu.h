@@ -1,0 +1,31 @@
+// The GPU as the rest of the machine sees it: its two ports, the status word,
+// the displayed picture and its per-frame work.
+#pragma once
+#include "runtime/cpu_context.h"
+
+// The displayed picture, or a full frame waiting in the drawing area.
+struct GpuDisplayInfo {
+    const u16* vram;  // 1024 x 512 pixels
+    u32 x;
+    u32 y;
+    s32 width;
+    s32 height;
+    u8 colour24;
+    u8 enabled;
+};
+
+// Set by a display-start command outside speculative runs; read and cleared by
+// the scanline work when it decides what to present.
+extern u8 gpu_new_image_flag;
+// Counts display-start commands outside speculative runs.
+extern u64 gpu_image_counter;
+
+void gpu_device_reset();
+void gpu_gp0_write(CpuContext* ctx, u32 word);
+void gpu_gp1_write(CpuContext* ctx, u32 word);
+u32 gpu_read_data(CpuContext* ctx);
+u32 gpu_read_status();
+void gpu_display_info(GpuDisplayInfo& info);
+bool gpu_fresh_full_frame(GpuDisplayInfo& info);
+void gpu_vblank_frame();
+void gpu_list_start_reset();

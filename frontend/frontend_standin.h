@@ -1,0 +1,13 @@
+// What the stand-in front end records, for tests to inspect and drive.
+#pragma once
+#include <vector>
+
+#include "frontend/frontend.h"
+
+struct FrontendStandin {
+    std::vector<GpuDisplayInfo> frames;  // every picture handed to frontend_end_frame
+    bool quit = false;
+    bool turbo = false;
+    bool shut_down = false;
+};
+extern FrontendStandin frontend_standin;

@@ -1,0 +1,16 @@
+// The memory bus for every access that is not a plain RAM or scratchpad access:
+// device registers, stores while the cache is isolated or the journal is on.
+#pragma once
+#include <string>
+
+#include "runtime/cpu_context.h"
+
+// The memory-control words (the first nine at 0x1F801000-0x1F801023) and the
+// RAM-size register at 0x1F801060: stored and read back, with no effect.
+extern u32 memory_control[16];
+extern u32 ram_size_register;
+
+u32 bus_read(CpuContext* ctx, u32 addr, u32 width);
+void bus_write(CpuContext* ctx, u32 addr, u32 value, u32 width);
+// Reads a zero-terminated string of at most max_len bytes from emulated memory.
+std::string read_cstring(u32 addr, u32 max_len);

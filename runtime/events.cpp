@@ -1,0 +1,242 @@
+#include "runtime/events.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "devices/cdrom.h"
+#include "devices/gpu.h"
+#include "devices/spu.h"
+#include "frontend/frontend.h"
+#include "runtime/bios.h"
+#include "runtime/dma.h"
+#include "runtime/log.h"
+#include "runtime/nonlocal.h"
+#include "runtime/sio.h"
+#include "runtime/speculative_run.h"
+#include "runtime/timers.h"
+
+Scheduler sched;
+u32 i_stat = 0;
+u32 i_mask = 0;
+PresentState present_state;
+
+namespace {
+
+u64 earliest_armed_deadline() {
+    u64 best = ~u64(0);
+    for (int i = 0; i < event_slot_count; i++)
+        if (sched.armed[i] && sched.deadline[i] < best) best = sched.deadline[i];
+    return best;
+}
+
+void force_check(CpuContext* ctx) {
+    sched.force = 1;
+    ctx->deadline = 0;
+}
+
+void stack_check(CpuContext* ctx) {
+    u32 sp = ctx->r[29];
+    if ((sp & 0x9F800000u) == 0x80000000u || sched.stack_reported) return;
+    sched.stack_reported = 1;
+    log_line(log_core, "stack pointer out of range: sp=%08X ra=%08X cycles=%llu", sp, ctx->r[31],
+             (unsigned long long)ctx->cycles);
+    for (u32 i = 16; i > 0; i--) {
+        const CallHistoryEntry& e = sched.history[(sched.history_index - i) & 63];
+        log_line(log_core, "  history: cycles=%llu sp=%08X ra=%08X", (unsigned long long)e.cycles, e.sp, e.ra);
+    }
+    recent_events_print();
+}
+
+// One presentation: end of frame, pacing, the event pump, the pad buffers and
+// the quit check.
+void present(CpuContext* ctx, const GpuDisplayInfo& info) {
+    present_state.frame_pending = 0;
+    frontend_end_frame(info);
+    frontend_pace_frame();
+    frontend_poll_events();
+    bios_pad_buffers_update(ctx);
+    if (frontend_quit_requested()) {
+        std::fflush(nullptr);
+        std::exit(0);
+    }
+}
+
+void apply_early_override(GpuDisplayInfo& info) {
+    if (present_state.early_presented) {
+        info.x = present_state.early_x;
+        info.y = present_state.early_y;
+    }
+}
+
+void vertical_blank(CpuContext* ctx) {
+    raise_irq(ctx, irq_vblank);
+    gpu_vblank_frame();
+    bios_vblank(ctx);
+    spu_tick(ctx);
+    if (present_state.frame_pending) {
+        GpuDisplayInfo info;
+        gpu_display_info(info);
+        apply_early_override(info);
+        present(ctx, info);
+    }
+    present_state.new_image_history = u8((present_state.new_image_history << 1) | (gpu_new_image_flag ? 1 : 0));
+    present_state.frame_pending = 1;
+    present_state.lines_since_vblank = 0;
+    gpu_new_image_flag = 0;
+    present_state.held_frame_done = 0;
+}
+
+// A line other than the vertical blank while a picture is pending: a new image
+// is shown at once; without one, a held frame is shown on the 22nd line when at
+// most six of the last eight frames brought a new image.
+void pending_line(CpuContext* ctx) {
+    if (gpu_new_image_flag) {
+        if (present_state.held_frame_done) return;
+        present_state.held_frame_done = 1;
+        GpuDisplayInfo info;
+        gpu_display_info(info);
+        if (present_state.early_presented && info.x == present_state.early_x && info.y == present_state.early_y) {
+            present_state.early_presented = 0;
+            return;
+        }
+        present(ctx, info);
+        return;
+    }
+    present_state.lines_since_vblank++;
+    if (present_state.lines_since_vblank == 22 && __builtin_popcount(present_state.new_image_history) <= 6) {
+        GpuDisplayInfo info;
+        gpu_display_info(info);
+        apply_early_override(info);
+        present(ctx, info);
+    }
+}
+
+void scanline_event(CpuContext* ctx) {
+    sched.scanline = sched.scanline + 1 == scanlines_per_frame ? 0 : sched.scanline + 1;
+    timers_scanline(ctx);
+    spu_catch_up();
+    frontend_present_pending();
+    if (sched.scanline == vblank_scanline) vertical_blank(ctx);
+    else if (present_state.frame_pending) pending_line(ctx);
+}
+
+void run_slot(CpuContext* ctx, int slot) {
+    switch (slot) {
+        case slot_scanline: {
+            u64 previous = sched.deadline[slot_scanline];
+            scanline_event(ctx);
+            // Keep the clock's phase when the check comes late.
+            sched.deadline[slot_scanline] = previous + scanline_cycles;
+            sched.armed[slot_scanline] = 1;
+            break;
+        }
+        case slot_cd_response: cd_response_event(ctx); break;
+        case slot_cd_sector: cd_sector_event(ctx); break;
+        case slot_dma2_done: dma_complete(ctx, 2); break;
+        case slot_dma3_done: dma_complete(ctx, 3); break;
+        case slot_dma4_done: dma_complete(ctx, 4); break;
+        case slot_dma1_done: dma_complete(ctx, 1); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void deadline_refresh(CpuContext* ctx) {
+    if (in_speculative_run()) {
+        ctx->deadline = spec_run.deadline;
+        return;
+    }
+    ctx->deadline = sched.force ? 0 : earliest_armed_deadline();
+}
+
+void events_reset(CpuContext* ctx) {
+    for (int i = 0; i < event_slot_count; i++) {
+        sched.armed[i] = 0;
+        sched.deadline[i] = 0;
+    }
+    present_state = PresentState{};
+    deadline_refresh(ctx);
+}
+
+void schedule_event(CpuContext* ctx, int slot, u64 delay) {
+    sched.deadline[slot] = ctx->cycles + delay;
+    sched.armed[slot] = 1;
+    deadline_refresh(ctx);
+}
+
+void cancel_event(CpuContext* ctx, int slot) {
+    sched.armed[slot] = 0;
+    deadline_refresh(ctx);
+}
+
+void request_event_check(CpuContext* ctx) {
+    if (!in_speculative_run()) force_check(ctx);
+}
+
+bool irq_deliverable(const CpuContext* ctx) {
+    return (i_stat & i_mask) != 0 && (ctx->cop0[cop0_sr] & 0x401) == 0x401;
+}
+
+void raise_irq(CpuContext* ctx, u32 bits) {
+    i_stat |= bits;
+    if (log_enabled(log_irq)) log_line(log_irq, "raise %03X stat=%03X mask=%03X", bits, i_stat, i_mask);
+    if (irq_deliverable(ctx) && !in_speculative_run()) force_check(ctx);
+}
+
+u32 irq_register_read(u32 sel) { return sel ? i_mask : i_stat; }
+
+void irq_register_write(CpuContext* ctx, u32 sel, u32 value) {
+    if (sel) i_mask = value & 0x7FF;
+    else i_stat = (value & i_stat) & 0x7FF;
+    if (irq_deliverable(ctx)) request_event_check(ctx);
+}
+
+u32 scanline_current() { return sched.scanline; }
+
+void check_events(CpuContext* ctx) {
+    if (in_speculative_run()) throw SpeculativeBudgetEnd{};
+    sched.history[sched.history_index & 63] = CallHistoryEntry{ctx->cycles, ctx->r[29], ctx->r[31]};
+    sched.history_index++;
+    stack_check(ctx);
+    sched.check_depth++;
+    sched.force = 0;
+    while (true) {
+        int best = -1;
+        for (int i = 0; i < slot_sio; i++) {
+            if (!sched.armed[i] || sched.deadline[i] > ctx->cycles) continue;
+            if (i == slot_scanline && sched.deadline[i] == ~u64(0)) continue;
+            if (best < 0 || sched.deadline[i] < sched.deadline[best]) best = i;
+        }
+        if (sched.armed[slot_sio] && sched.deadline[slot_sio] <= ctx->cycles &&
+            (best < 0 || sched.deadline[slot_sio] < sched.deadline[best])) {
+            sched.armed[slot_sio] = 0;
+            sio_ack_event(ctx);
+            continue;
+        }
+        if (best < 0) break;
+        sched.armed[best] = 0;
+        run_slot(ctx, best);
+    }
+    deadline_refresh(ctx);
+    if (sched.check_depth == 1 && irq_deliverable(ctx)) {
+        irq_enter(ctx);
+        deadline_refresh(ctx);
+    }
+    sched.check_depth--;
+}
+
+void present_early(CpuContext* ctx) {
+    if (!present_state.frame_pending) return;
+    GpuDisplayInfo fresh;
+    if (!gpu_fresh_full_frame(fresh)) return;
+    GpuDisplayInfo shown;
+    gpu_display_info(shown);
+    if (fresh.x == shown.x && fresh.y == shown.y) return;
+    present_state.early_x = fresh.x;
+    present_state.early_y = fresh.y;
+    present_state.early_presented = 1;
+    present(ctx, fresh);
+}
+
+void early_present_clear() { present_state.early_presented = 0; }

@@ -1,0 +1,27 @@
+// The program's start-up: process set-up, the command line, the disc image, the
+// emulated machine, the boot executable, and the call of the game's entry point
+// with the resume point for loaded save states.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/function_table.h"
+
+// Runs the program; returns its exit code.
+int program_main(int argc, char** argv, const FunctionTable& table);
+
+// Picks the disc image in a folder: the first .cue by path, else the first .bin
+// (extensions compared in lower case); empty when there is none.
+std::string choose_disc_image(const std::string& folder);
+
+// The message shown when no disc image is found.
+extern const char* const missing_disc_message;
+
+// The FNV-1a digest of the boot executable's text as read from the disc: the
+// identifier of save states.
+extern u32 executable_digest;
+
+enum class BootCheck { ok, not_exe, mismatch };
+// Checks a boot file's bytes against the table: magic, load address, text size,
+// and the digest (or, when the table's digest is not pinned, the entry point).
+BootCheck check_boot_executable(const std::vector<u8>& file, const FunctionTable& table, u32& digest);

@@ -1,0 +1,4 @@
+// The freeze and stall watchdog thread.
+#pragma once
+
+void watchdog_start();

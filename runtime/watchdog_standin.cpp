@@ -1,0 +1,4 @@
+// Stand-in until the watchdog lands.
+#include "runtime/watchdog.h"
+
+void watchdog_start() {}

@@ -1,0 +1,12 @@
+// Stand-in until the 60 Hz simulation lands: it follows --sim60 only.
+#include "runtime/cpu_context.h"
+#include "services/sim60.h"
+
+u8 sim60_forced = 0;
+u32 sim60_active = 0;
+u32 fps60_frontend_step = 0;
+
+void sim60_update_level() {
+    sim60_active = sim60_forced ? 1 : 0;
+    cycle_factor = sim60_active ? 1 : 8;
+}

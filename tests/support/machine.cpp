@@ -1,0 +1,55 @@
+#include "tests/support/machine.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "frontend/frontend_standin.h"
+#include "runtime/dispatch.h"
+#include "runtime/events.h"
+#include "runtime/machine_reset.h"
+#include "runtime/memory.h"
+#include "runtime/test_seam.h"
+
+CpuContext* test_machine_reset() {
+    cpu_context_reset_and_publish();
+    memory_reset();
+    cycle_factor = 8;
+    cycle_remainder = 0;
+    sched = Scheduler{};
+    i_stat = 0;
+    i_mask = 0;
+    call_depth = 0;
+    function_map_clear();
+    seam_clear();
+    frontend_standin = FrontendStandin{};
+    machine_reset(&cpu);
+    return &cpu;
+}
+
+void test_functions(std::initializer_list<FunctionTableEntry> entries) {
+    std::vector<FunctionTableEntry> v(entries);
+    function_map_build(v.data(), u32(v.size()));
+}
+
+std::string test_temp_dir(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::path p = fs::temp_directory_path() / ("corvanix_test_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+
+int run_command(const std::string& command, std::string* output) {
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
