@@ -20,6 +20,13 @@ extern u8 gpu_new_image_flag;
 // Counts display-start commands outside speculative runs.
 extern u64 gpu_image_counter;
 
+// Published by the DMA controller while it walks a GPU linked list, for the
+// precise-geometry lookups: the RAM offset of the current packet header, the
+// RAM offset of the word being fed, and the ordering-table position; 0 otherwise.
+extern u32 gpu_packet_tag;
+extern u32 gpu_word_tag;
+extern u32 gpu_ot_position;
+
 void gpu_device_reset();
 void gpu_gp0_write(CpuContext* ctx, u32 word);
 void gpu_gp1_write(CpuContext* ctx, u32 word);

@@ -4,6 +4,9 @@
 
 u8 gpu_new_image_flag = 0;
 u64 gpu_image_counter = 0;
+u32 gpu_packet_tag = 0;
+u32 gpu_word_tag = 0;
+u32 gpu_ot_position = 0;
 GpuStandin gpu_standin;
 
 void gpu_device_reset() {

@@ -11,5 +11,3 @@ extern s32 renderer_override;
 extern s32 chapter_request;
 extern std::vector<u64> screenshot_frames;
 extern std::string screenshot_prefix;
-// 1 while the frame-rate setting is not 30.
-extern u32 fps60_setting;
