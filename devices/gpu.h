@@ -36,3 +36,6 @@ void gpu_display_info(GpuDisplayInfo& info);
 bool gpu_fresh_full_frame(GpuDisplayInfo& info);
 void gpu_vblank_frame();
 void gpu_list_start_reset();
+// The MDEC decoded something: a movie may be playing.
+void gpu_note_mdec_run();
+bool gpu_movie_playing();

@@ -41,3 +41,5 @@ bool gpu_fresh_full_frame(GpuDisplayInfo& info) {
 
 void gpu_vblank_frame() { gpu_standin.vblanks++; }
 void gpu_list_start_reset() { gpu_standin.list_resets++; }
+void gpu_note_mdec_run() { gpu_standin.mdec_runs++; }
+bool gpu_movie_playing() { return false; }

@@ -14,5 +14,6 @@ struct GpuStandin {
     std::optional<GpuDisplayInfo> fresh_frame;
     u64 vblanks = 0;
     u64 list_resets = 0;
+    u64 mdec_runs = 0;
 };
 extern GpuStandin gpu_standin;
