@@ -20,28 +20,37 @@ std::vector<FunctionTableEntry> synthetic_table() {
     return t;
 }
 
+// Lookups in a scattered order over the table, as indirect calls go.
+std::vector<u32> lookup_order(const std::vector<FunctionTableEntry>& table) {
+    std::vector<u32> order(4096);
+    for (u32 i = 0; i < order.size(); i++) order[i] = table[(i * 2503u) % table.size()].address | 0xA0000000u;
+    return order;
+}
+
 void BM_FunctionMapArrayLookup(benchmark::State& state) {
     auto table = synthetic_table();
+    auto order = lookup_order(table);
     test_machine_reset();
     function_map_build(table.data(), u32(table.size()));
     u32 i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(function_map_lookup(table[i].address | 0xA0000000u));
-        i = (i + 37) % table.size();
+        benchmark::DoNotOptimize(function_map_lookup(order[i]));
+        i = (i + 1) & 4095;
     }
 }
 BENCHMARK(BM_FunctionMapArrayLookup);
 
 void BM_FunctionMapHashLookup(benchmark::State& state) {
     auto table = synthetic_table();
+    auto order = lookup_order(table);
     std::unordered_map<u32, NativeFn> map;
     map.reserve(table.size());
     for (const auto& e : table) map[e.address] = e.fn;
     u32 i = 0;
     for (auto _ : state) {
-        auto it = map.find(function_key(table[i].address | 0xA0000000u));
+        auto it = map.find(function_key(order[i]));
         benchmark::DoNotOptimize(it == map.end() ? nullptr : it->second);
-        i = (i + 37) % table.size();
+        i = (i + 1) & 4095;
     }
 }
 BENCHMARK(BM_FunctionMapHashLookup);

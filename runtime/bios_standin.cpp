@@ -1,6 +1,7 @@
 // Stand-in until the high-level BIOS lands: every call is reported as not
 // implemented, interrupts are left pending.
 #include "runtime/bios.h"
+#include "runtime/bios_standin.h"
 
 #include "runtime/log.h"
 
@@ -20,4 +21,7 @@ void bios_b0_call(CpuContext* ctx) { not_implemented(ctx, 'B'); }
 void bios_c0_call(CpuContext* ctx) { not_implemented(ctx, 'C'); }
 void bios_vblank(CpuContext*) {}
 void bios_pad_buffers_update(CpuContext*) {}
-void irq_enter(CpuContext*) {}
+u32 bios_standin_irq_entries = 0;
+
+// Counts the entry; the interrupt stays pending for the game to acknowledge.
+void irq_enter(CpuContext*) { bios_standin_irq_entries++; }

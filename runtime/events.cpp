@@ -20,6 +20,21 @@ u32 i_stat = 0;
 u32 i_mask = 0;
 PresentState present_state;
 
+EventAction event_actions[event_slot_count] = {
+    nullptr,  // the scanline clock
+    cd_response_event,
+    cd_sector_event,
+    [](CpuContext* ctx) { dma_complete(ctx, 2); },
+    [](CpuContext* ctx) { dma_complete(ctx, 3); },
+    [](CpuContext* ctx) { dma_complete(ctx, 4); },
+    [](CpuContext* ctx) { dma_complete(ctx, 1); },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    sio_ack_event,
+};
+
 namespace {
 
 u64 earliest_armed_deadline() {
@@ -120,24 +135,12 @@ void scanline_event(CpuContext* ctx) {
     else if (present_state.frame_pending) pending_line(ctx);
 }
 
-void run_slot(CpuContext* ctx, int slot) {
-    switch (slot) {
-        case slot_scanline: {
-            u64 previous = sched.deadline[slot_scanline];
-            scanline_event(ctx);
-            // Keep the clock's phase when the check comes late.
-            sched.deadline[slot_scanline] = previous + scanline_cycles;
-            sched.armed[slot_scanline] = 1;
-            break;
-        }
-        case slot_cd_response: cd_response_event(ctx); break;
-        case slot_cd_sector: cd_sector_event(ctx); break;
-        case slot_dma2_done: dma_complete(ctx, 2); break;
-        case slot_dma3_done: dma_complete(ctx, 3); break;
-        case slot_dma4_done: dma_complete(ctx, 4); break;
-        case slot_dma1_done: dma_complete(ctx, 1); break;
-        default: break;
-    }
+void run_scanline_slot(CpuContext* ctx) {
+    u64 previous = sched.deadline[slot_scanline];
+    scanline_event(ctx);
+    // Keep the clock's phase when the check comes late.
+    sched.deadline[slot_scanline] = previous + scanline_cycles;
+    sched.armed[slot_scanline] = 1;
 }
 
 }  // namespace
@@ -211,12 +214,13 @@ void check_events(CpuContext* ctx) {
         if (sched.armed[slot_sio] && sched.deadline[slot_sio] <= ctx->cycles &&
             (best < 0 || sched.deadline[slot_sio] < sched.deadline[best])) {
             sched.armed[slot_sio] = 0;
-            sio_ack_event(ctx);
+            event_actions[slot_sio](ctx);
             continue;
         }
         if (best < 0) break;
         sched.armed[best] = 0;
-        run_slot(ctx, best);
+        if (best == slot_scanline) run_scanline_slot(ctx);
+        else if (event_actions[best]) event_actions[best](ctx);
     }
     deadline_refresh(ctx);
     if (sched.check_depth == 1 && irq_deliverable(ctx)) {

@@ -53,6 +53,11 @@ enum IrqBit : u32 {
     irq_spu = 1u << 9,
 };
 
+// What each slot does when it is due (slot 0, the scanline clock, is the
+// event check's own work and re-arms itself).
+using EventAction = void (*)(CpuContext*);
+extern EventAction event_actions[event_slot_count];
+
 void events_reset(CpuContext* ctx);
 void schedule_event(CpuContext* ctx, int slot, u64 delay);
 void cancel_event(CpuContext* ctx, int slot);

@@ -51,11 +51,16 @@ void log_parse(const char* list) {
     }
 }
 
-void log_line(int category, const char* fmt, ...) {
-    u64 t = log_clock_ms();
+void log_format_prefix(char* out, size_t size, u64 ms, int category) {
     const char* name = (category >= 0 && category < log_category_count) ? category_names[category] : "?";
-    std::fprintf(stderr, "%3llu:%02llu.%01llu [%s] ", (unsigned long long)(t / 60000),
-                 (unsigned long long)(t / 1000 % 60), (unsigned long long)(t / 100 % 10), name);
+    std::snprintf(out, size, "%3llu:%02llu.%01llu [%s] ", (unsigned long long)(ms / 60000),
+                  (unsigned long long)(ms / 1000 % 60), (unsigned long long)(ms / 100 % 10), name);
+}
+
+void log_line(int category, const char* fmt, ...) {
+    char prefix[64];
+    log_format_prefix(prefix, sizeof prefix, log_clock_ms(), category);
+    std::fputs(prefix, stderr);
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(stderr, fmt, ap);

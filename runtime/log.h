@@ -28,6 +28,8 @@ void log_line(int category, const char* fmt, ...) __attribute__((format(printf, 
 
 // Milliseconds since the program started.
 u64 log_clock_ms();
+// The line prefix "%3llu:%02llu.%01llu [%s] " for a time in milliseconds.
+void log_format_prefix(char* out, size_t size, u64 ms, int category);
 
 // Adds one entry "<cycles> <text>" to the ring of the 128 most recent events.
 void record_event(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

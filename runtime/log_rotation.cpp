@@ -72,7 +72,7 @@ fs::path free_name(const std::string& prefix, const std::string& stamp, const st
 
 }  // namespace
 
-void log_rotate_and_bind() {
+void log_rotate() {
     std::error_code ec;
     fs::create_directories("debug", ec);
     for (const char* name : {"debug/corvanix.old.log", "debug/corvanix.log"}) {
@@ -93,5 +93,9 @@ void log_rotate_and_bind() {
         std::sort(logs.begin(), logs.end());
         for (size_t i = 0; i + 10 < logs.size(); i++) fs::remove(logs[i], ec);
     }
+}
+
+void log_rotate_and_bind() {
+    log_rotate();
     if (std::freopen("debug/corvanix.log", "a", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
 }

@@ -6,9 +6,12 @@
 // so the program should write its log to a file instead.
 bool stderr_needs_log_file();
 
-// Sets aside former logs (crash logs stay in debug/, others move to debug/logs,
-// which keeps the ten newest) and reopens standard error, unbuffered, on
-// debug/corvanix.log. Every file-system error is ignored.
+// Sets aside former logs: one that holds a fatal or crash report becomes
+// debug/crash_<time>.log, the last log moves to debug/logs, which keeps the ten
+// newest. Every file-system error is ignored.
+void log_rotate();
+
+// log_rotate, then standard error reopened, unbuffered, on debug/corvanix.log.
 void log_rotate_and_bind();
 
 // Whether the file holds "FATAL" or "NATIVE CRASH"; read in chunks.

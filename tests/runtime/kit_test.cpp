@@ -1,0 +1,232 @@
+// The translation kit: memory paths, shadows, unaligned access, MIPS
+// arithmetic, calls, the test seam and jump tables.
+#include <gtest/gtest.h>
+
+#include "runtime/kit.h"
+#include "runtime/test_seam.h"
+#include "tests/support/machine.h"
+
+using namespace kit;
+
+TEST(KitMemory, RamMirrorsAndScratchpadAreReachedInline) {
+    CpuContext* ctx = test_machine_reset();
+    sw(ctx, 0x00200004, 0xCAFEF00D);  // a mirror of RAM offset 4
+    EXPECT_EQ(ram_read32(0x80000004), 0xCAFEF00Du);
+    EXPECT_EQ(lw(ctx, 0xA0000004), 0xCAFEF00Du);
+    sw(ctx, 0x1F8003FC, 0x11223344);
+    EXPECT_EQ(lw(ctx, 0x9F8003FC), 0x11223344u);
+    sh(ctx, 0x80000010, 0x1234ABCD);
+    EXPECT_EQ(lhu(ctx, 0x80000010), 0xABCDu);
+    EXPECT_EQ(lh(ctx, 0x80000010), 0xFFFFABCDu);
+    sb(ctx, 0x80000013, 0x80);
+    EXPECT_EQ(lb(ctx, 0x80000013), 0xFFFFFF80u);
+    EXPECT_EQ(lbu(ctx, 0x80000013), 0x80u);
+}
+
+TEST(KitMemory, StoresTakeTheBusWhileTheSlowPathIsOn) {
+    CpuContext* ctx = test_machine_reset();
+    slow_path_flags = slow_cache_isolated;  // the bus drops stores while the cache is isolated
+    sw(ctx, 0x80000100, 0xDEADBEEF);
+    sh(ctx, 0x80000104, 0xBEEF);
+    sb(ctx, 0x1F800000, 0xEF);
+    EXPECT_EQ(ram_read32(0x80000100), 0u);
+    EXPECT_EQ(ram_read16(0x80000104), 0u);
+    EXPECT_EQ(scratchpad[0], 0u);
+    slow_path_flags = 0;
+    sw(ctx, 0x80000100, 0xDEADBEEF);
+    EXPECT_EQ(ram_read32(0x80000100), 0xDEADBEEFu);
+}
+
+TEST(KitShadows, TravelWithLoadsStoresAndMoves) {
+    CpuContext* ctx = test_machine_reset();
+    ram_write32(0x80001000, 0x00200010);
+    ram_word_shadow(0x80001000) = {0x00200010, 16.25f, 32.5f, 100.0f};
+    load_word(ctx, t0, 0x80001000);
+    EXPECT_EQ(ctx->r[t0], 0x00200010u);
+    EXPECT_EQ(reg_shadow[t0].x, 16.25f);
+    move(ctx, t1, t0);
+    store_word(ctx, t1, 0x1F800020);
+    EXPECT_EQ(scratch_word_shadow(0x1F800020).w, 100.0f);
+    EXPECT_EQ(scratch_word_shadow(0x1F800020).raw, 0x00200010u);
+
+    // Halfword loads: the low half carries the word's shadow, the high half none.
+    load_half(ctx, t2, 0x80001000, false);
+    EXPECT_EQ(reg_shadow[t2].w, 100.0f);
+    load_half(ctx, t3, 0x80001002, true);
+    EXPECT_EQ(reg_shadow[t3].w, 0.0f);
+
+    // A computed result holds no shadow; storing it clears the word's.
+    set(ctx, t0, 0x00200010);
+    store_word(ctx, t0, 0x80001000);
+    EXPECT_EQ(ram_word_shadow(0x80001000).w, 0.0f);
+
+    // Loads from device registers give no shadow.
+    reg_shadow[t4] = {1, 1, 1, 1};
+    load_word(ctx, t4, 0x1F801814);
+    EXPECT_EQ(reg_shadow[t4].w, 0.0f);
+}
+
+TEST(KitUnaligned, LwlLwrPairsLoadTheWordAtEveryAlignment) {
+    CpuContext* ctx = test_machine_reset();
+    for (u32 i = 0; i < 16; i++) ram[0x2000 + i] = u8(0x10 + i);
+    for (u32 a = 0x80002000; a < 0x80002008; a++) {
+        u32 expect = ram[(a & ram_mask)] | ram[(a & ram_mask) + 1] << 8 | ram[(a & ram_mask) + 2] << 16 |
+                     u32(ram[(a & ram_mask) + 3]) << 24;
+        EXPECT_EQ(lwl(ctx, lwr(ctx, 0x55555555, a), a + 3), expect) << std::hex << a;
+        EXPECT_EQ(lwr(ctx, lwl(ctx, 0xAAAAAAAA, a + 3), a), expect) << std::hex << a;
+    }
+}
+
+TEST(KitUnaligned, SwlSwrPairsStoreTheWordAtEveryAlignment) {
+    for (u32 a = 0x80003000; a < 0x80003004; a++) {
+        CpuContext* ctx = test_machine_reset();
+        for (u32 i = 0; i < 12; i++) ram[0x3000 + i] = 0xEE;
+        swl(ctx, 0xA1B2C3D4, a + 3);
+        swr(ctx, 0xA1B2C3D4, a);
+        u32 off = a & ram_mask;
+        EXPECT_EQ(ram[off], 0xD4);
+        EXPECT_EQ(ram[off + 1], 0xC3);
+        EXPECT_EQ(ram[off + 2], 0xB2);
+        EXPECT_EQ(ram[off + 3], 0xA1);
+        if (off > 0x3000) EXPECT_EQ(ram[off - 1], 0xEE);
+        EXPECT_EQ(ram[off + 4], 0xEE);
+    }
+}
+
+TEST(KitArithmetic, DivisionGivesTheR3000Results) {
+    struct Case {
+        bool is_signed;
+        u32 a, b, hi, lo;
+    };
+    const Case cases[] = {
+        {true, 7, 0, 7, 0xFFFFFFFF},
+        {true, u32(-7), 0, u32(-7), 1},
+        {false, 7, 0, 7, 0xFFFFFFFF},
+        {true, 0x80000000, u32(-1), 0, 0x80000000},
+        {true, u32(-7), 2, u32(-1), u32(-3)},
+        {false, 0xFFFFFFFF, 16, 15, 0x0FFFFFFF},
+    };
+    CpuContext* ctx = test_machine_reset();
+    for (const Case& c : cases) {
+        if (c.is_signed) kit::div(ctx, c.a, c.b);
+        else divu(ctx, c.a, c.b);
+        EXPECT_EQ(ctx->hi, c.hi) << c.a << "/" << c.b;
+        EXPECT_EQ(ctx->lo, c.lo) << c.a << "/" << c.b;
+    }
+    mult(ctx, u32(-3), 5);
+    EXPECT_EQ(ctx->lo, u32(-15));
+    EXPECT_EQ(ctx->hi, 0xFFFFFFFFu);
+    multu(ctx, 0xFFFFFFFF, 2);
+    EXPECT_EQ(ctx->hi, 1u);
+    EXPECT_EQ(ctx->lo, 0xFFFFFFFEu);
+    EXPECT_EQ(sra(0x80000000, 33), 0xC0000000u);  // low five bits of the amount
+    EXPECT_EQ(sll(1, 32), 1u);
+    EXPECT_EQ(slt(0xFFFFFFFF, 0), 1u);
+    EXPECT_EQ(sltu(0xFFFFFFFF, 0), 0u);
+}
+
+namespace {
+
+u32 visits;
+void counting_routine(CpuContext* ctx) {
+    visits++;
+    ctx->r[v0] = ctx->r[ra];
+}
+void caller_routine(CpuContext* ctx) {
+    kit::call(ctx, 0x80040000, counting_routine, 0x80050010);
+    charge(ctx, 2);
+}
+
+}  // namespace
+
+TEST(KitCalls, DirectCallsSetRaAndHonourTheTestSeam) {
+    CpuContext* ctx = test_machine_reset();
+    visits = 0;
+    caller_routine(ctx);
+    EXPECT_EQ(visits, 1u);
+    EXPECT_EQ(ctx->r[v0], 0x80050010u);
+
+    bool replaced = false;
+    seam_replace(0x00040000, [&](CpuContext* c) {  // any mirror of the address
+        replaced = true;
+        EXPECT_EQ(c->r[ra], 0x80050010u);
+    });
+    caller_routine(ctx);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(visits, 1u);
+    seam_clear();
+}
+
+TEST(KitCalls, RegisterCallsReadTheTargetBeforeLinking) {
+    CpuContext* ctx = test_machine_reset();
+    visits = 0;
+    test_functions({{0x80040000, 0, counting_routine}});
+    ctx->r[ra] = 0x80040000;
+    call_reg(ctx, ctx->r[ra], 0x80050020);  // JALR ra: the old ra is the target
+    EXPECT_EQ(visits, 1u);
+    EXPECT_EQ(ctx->r[v0], 0x80050020u);
+}
+
+namespace {
+
+// A routine with a jump table: state word at 0x80000200 picks the case; the
+// cases add different amounts to v0.
+MIPS_BODY(table_routine)
+#define table_routine_LABELS(X, Y) X(table_routine, 0x80060010) X(table_routine, 0x80060020) Y(table_routine, 0x80060024)
+
+void table_routine_body(CpuContext* ctx, u32 entry) {
+    MIPS_ENTER(entry, table_routine_LABELS)
+    set(ctx, v0, 0);
+    charge(ctx, 4);
+    {
+        u32 target = lw(ctx, 0x80000300 + (lw(ctx, 0x80000200) << 2));
+        MIPS_DISPATCH(0x8006000C, target, table_routine_LABELS)
+    }
+MIPS_LABEL(0x80060010)
+    ctx->r[v0] += 1;
+    charge(ctx, 2);
+    return;
+MIPS_LABEL(0x80060020)
+    ctx->r[v0] += 10;
+MIPS_LABEL(0x80060024)
+    ctx->r[v0] += 100;
+    charge(ctx, 3);
+}
+
+void table_routine(CpuContext* ctx) { table_routine_body(ctx, 0x80060000); }
+MIPS_ENTRY_COPIES(table_routine_LABELS)
+
+}  // namespace
+
+TEST(KitJumpTables, EntryCopiesRunTheRestOfTheBodyFromTheirLabel) {
+    CpuContext* ctx = test_machine_reset();
+    ram_write32(0x80000300, 0x80060010);
+    ram_write32(0x80000304, 0x80060020);
+    ram_write32(0x80000308, 0x80060024);
+    test_functions({{0x80060000, 0, table_routine},
+                    {0x80060010, 0, table_routine_at_0x80060010},
+                    {0x80060020, 0, table_routine_at_0x80060020}});
+    const u32 expected[] = {1, 110, 100};
+    for (u32 state = 0; state < 3; state++) {
+        ram_write32(0x80000200, state);
+        ctx->r[v0] = 0;
+        call_mips(ctx, 0x80060000);
+        EXPECT_EQ(ctx->r[v0], expected[state]);
+    }
+    // Entering at a label runs from there on what the registers hold.
+    ctx->r[v0] = 5;
+    call_mips(ctx, 0x80060020);
+    EXPECT_EQ(ctx->r[v0], 115u);
+    EXPECT_EQ(function_map_lookup(0x80060024), nullptr);  // no entry copy of its own
+}
+
+TEST(KitJumpTablesDeathTest, ATargetOutsideTheTableIsFatal) {
+    EXPECT_EXIT(
+        {
+            CpuContext* ctx = test_machine_reset();
+            ram_write32(0x80000200, 0);
+            ram_write32(0x80000300, 0x80060018);
+            table_routine(ctx);
+        },
+        testing::KilledBySignal(SIGABRT), "jump table at 8006000C: target 80060018 not in table");
+}
