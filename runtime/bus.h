@@ -10,7 +10,17 @@
 extern u32 memory_control[16];
 extern u32 ram_size_register;
 
+// An I/O read of `width` bytes (1, 2 or 4) at a naturally aligned address
+// outside RAM and the scratchpad.
 u32 bus_read(CpuContext* ctx, u32 addr, u32 width);
+// A store of the low `width` bytes of value: dropped while the cache is
+// isolated, journaled in RAM during a speculative run, else to RAM, the
+// scratchpad or the device register at addr.
 void bus_write(CpuContext* ctx, u32 addr, u32 value, u32 width);
+
+// Whole-word access to the interrupt, DMA and root-counter registers.
+u32 io_word_read(CpuContext* ctx, u32 word_addr);
+void io_word_write(CpuContext* ctx, u32 word_addr, u32 value);
+
 // Reads a zero-terminated string of at most max_len bytes from emulated memory.
 std::string read_cstring(u32 addr, u32 max_len);

@@ -1,5 +1,0 @@
-// Stand-in until the serial port lands.
-#include "runtime/sio.h"
-
-void sio_reset() {}
-void sio_ack_event(CpuContext*) {}

@@ -1,5 +1,0 @@
-// Stand-in until the root counters land.
-#include "runtime/timers.h"
-
-void timers_reset() {}
-void timers_scanline(CpuContext*) {}
