@@ -7,14 +7,20 @@
 #include <vector>
 
 #include "frontend/frontend_standin.h"
+#include "devices/cdrom_standin.h"
 #include "runtime/dispatch.h"
+#include "runtime/dma.h"
 #include "runtime/events.h"
 #include "runtime/machine_reset.h"
 #include "runtime/memory.h"
+#include "runtime/sio.h"
+#include "runtime/speculative_run.h"
 #include "runtime/test_seam.h"
+#include "services/menu_flames_standin.h"
 
 CpuContext* test_machine_reset() {
     cpu_context_reset_and_publish();
+    spec_run = SpeculativeRun{};
     memory_reset();
     cycle_factor = 8;
     cycle_remainder = 0;
@@ -25,7 +31,11 @@ CpuContext* test_machine_reset() {
     function_map_clear();
     seam_clear();
     frontend_standin = FrontendStandin{};
+    cdrom_standin = CdromStandin{};
+    menu_flames_standin_answer = nullptr;
+    dma_gp0_sink = gpu_gp0_write;
     machine_reset(&cpu);
+    sio_power_on();
     return &cpu;
 }
 
