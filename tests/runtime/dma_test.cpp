@@ -25,6 +25,7 @@ void record_gp0(CpuContext*, u32 word) { fed.push_back({word, gpu_packet_tag, gp
 
 CpuContext* dma_machine() {
     CpuContext* ctx = test_machine_reset();
+    ctx->r[29] = 0x801FFF00;  // a stack pointer the event check accepts
     fed.clear();
     dma_gp0_sink = record_gp0;
     return ctx;
