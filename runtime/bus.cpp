@@ -103,8 +103,9 @@ void bus_write(CpuContext* ctx, u32 addr, u32 value, u32 width) {
     if (addr >= 0xFFFE0000u || (slow_path_flags & slow_cache_isolated)) return;
     if (is_ram_address(addr)) {
         journal_ram_word(addr);
-        u32 off = addr & ram_mask;
-        for (u32 i = 0; i < width; i++) ram[(off + i) & ram_mask] = u8(value >> (8 * i));
+        if (width == 4) ram_write32(addr, value);
+        else if (width == 2) ram_write16(addr, u16(value));
+        else ram_write8(addr, u8(value));
         return;
     }
     if (is_scratch_address(addr)) {
