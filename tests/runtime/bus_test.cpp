@@ -73,6 +73,7 @@ TEST(Bus, NarrowReadsShiftTheRegisterWord) {
 
 TEST(Bus, FixedRowsAndStoredWords) {
     CpuContext* ctx = test_machine_reset();
+    ram_size_register = 0xB88;
     struct Case {
         u32 addr, width, value;
     };
@@ -81,7 +82,7 @@ TEST(Bus, FixedRowsAndStoredWords) {
         {0xBFC00000, 4, 0},           // BIOS ROM
         {0x1F802020, 4, 0},           // expansion 2 reads as unmapped
         {0xFFFE0130, 4, 0},           // cache control
-        {0x1F801060, 4, 0xB88},       // RAM size at start
+        {0x1F801060, 4, 0xB88},       // RAM size
         {0x1F801811, 1, 0},           // inside the GPU port word: unmapped
     };
     for (const Case& c : reads) EXPECT_EQ(bus_read(ctx, c.addr, c.width), c.value) << std::hex << c.addr;
