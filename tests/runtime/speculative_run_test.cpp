@@ -57,10 +57,10 @@ CpuContext* busy_machine() {
     CpuContext* ctx = test_machine_reset();
     ctx->r[sp] = 0x801FFF00;
     std::mt19937 rng(7);
-    for (u32 i = 0; i < ram_size; i += 4) ram_write32(i, rng());
+    for (u32 i = 0; i < ram_size; i += 4) ram_write32(i, u32(rng()));
     for (u32 i = 0; i < scratch_size; i++) scratchpad[i] = u8(rng());
-    for (u32 i = 0; i < ram_size / 4; i += 97) ram_shadow[i] = {rng(), 1.5f, 2.5f, 3.0f};
-    for (u32 i = 0; i < 256; i += 5) scratch_shadow[i] = {rng(), 4.5f, 5.5f, 6.0f};
+    for (u32 i = 0; i < ram_size / 4; i += 97) ram_shadow[i] = {u32(rng()), 1.5f, 2.5f, 3.0f};
+    for (u32 i = 0; i < 256; i += 5) scratch_shadow[i] = {u32(rng()), 4.5f, 5.5f, 6.0f};
     for (u32 i = 1; i < 32; i++) reg_shadow[i] = {i, float(i), 0.25f, 1.0f};
     gte_rgb2_shadow = {0x00400040, 64.25f, 64.5f, -1.0f};
     precise_mac = {{1.25, 2.5, 3.75}, 1};
