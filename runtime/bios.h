@@ -14,7 +14,7 @@ void bios_a0_call(CpuContext* ctx);
 void bios_b0_call(CpuContext* ctx);
 void bios_c0_call(CpuContext* ctx);
 // The fatal report for a function number no table lists.
-[[noreturn]] void bios_unimplemented(char vector, CpuContext* ctx);
+[[noreturn]] void bios_unimplemented(char vector, u32 function, CpuContext* ctx);
 
 // Vertical-blank work: pad buffers, then the memory-card events queued so far.
 void bios_vblank(CpuContext* ctx);

@@ -35,8 +35,8 @@ void bios_init(CpuContext* ctx) {
     }
 }
 
-void bios_unimplemented(char vector, CpuContext* ctx) {
-    fatal_error("BIOS %c0:%02X not implemented (ra=%08X a0=%08X a1=%08X)", vector, ctx->r[t1], ctx->r[31], ctx->r[4],
+void bios_unimplemented(char vector, u32 function, CpuContext* ctx) {
+    fatal_error("BIOS %c0:%02X not implemented (ra=%08X a0=%08X a1=%08X)", vector, function, ctx->r[31], ctx->r[4],
                 ctx->r[5]);
 }
 
@@ -63,7 +63,7 @@ void bios_a0_call(CpuContext* ctx) {
         case 0x49: return a0_gpu_command(ctx);
         case 0xAB:
         case 0xAC: return a0_card_status(ctx);
-        default: bios_unimplemented('A', ctx);
+        default: bios_unimplemented('A', ctx->r[t1], ctx);
     }
 }
 
@@ -109,7 +109,7 @@ void bios_b0_call(CpuContext* ctx) {
         case 0x56: ctx->r[2] = 0x674; return;
         case 0x57: ctx->r[2] = 0x874; return;
         case 0x5B: ctx->r[2] = 0; return;  // the pad driver's auto-acknowledge switch
-        default: bios_unimplemented('B', ctx);
+        default: bios_unimplemented('B', ctx->r[t1], ctx);
     }
 }
 
@@ -121,6 +121,6 @@ void bios_c0_call(CpuContext* ctx) {
         case 0x02: return c0_queue_insert(ctx);
         case 0x03: return c0_queue_remove(ctx);
         case 0x0A: return c0_autoack_swap(ctx);
-        default: bios_unimplemented('C', ctx);
+        default: bios_unimplemented('C', ctx->r[t1], ctx);
     }
 }

@@ -80,13 +80,17 @@ std::string digits_of(u32 v, u32 base, bool upper) {
     return d;
 }
 
-// Pads `body_len` characters of output (prefix, zeros, digits) to the width.
-void add_padded(Piece& out, const ConversionSpec& spec, std::string_view prefix, size_t zeros, std::string_view digits) {
+// Sign or base prefix, leading zeros and digits, padded to the width: spaces
+// on the right when left-aligned, zeros after the prefix with the 0 flag (and
+// no precision), spaces on the left otherwise.
+void add_padded(Piece& out, const ConversionSpec& spec, std::string_view prefix, size_t zeros,
+                std::string_view digits) {
     size_t body = prefix.size() + zeros + digits.size();
     size_t pad = spec.width > body ? spec.width - body : 0;
-    if (!spec.left && !(spec.zero && !spec.has_precision)) out.add(' ', pad);
+    bool zero_pad = spec.zero && !spec.left && !spec.has_precision;
+    if (!spec.left && !zero_pad) out.add(' ', pad);
     out.add(prefix);
-    out.add('0', zeros + (!spec.left && spec.zero && !spec.has_precision ? pad : 0));
+    out.add('0', zeros + (zero_pad ? pad : 0));
     out.add(digits);
     if (spec.left) out.add(' ', pad);
 }

@@ -26,7 +26,8 @@ TEST(BiosStrings, CompareLikeTheCLibrary) {
     for (const Case& c : cases) {
         put_string(str_a, c.x);
         put_string(str_b, c.y);
-        EXPECT_EQ(sign(int(bios_call(ctx, 0xA0, 0x17, str_a, str_b))), sign(std::strcmp(c.x, c.y))) << c.x << "|" << c.y;
+        EXPECT_EQ(sign(int(bios_call(ctx, 0xA0, 0x17, str_a, str_b))), sign(std::strcmp(c.x, c.y)))
+            << c.x << "|" << c.y;
         EXPECT_EQ(sign(int(bios_call(ctx, 0xA0, 0x18, str_a, str_b, c.n))), sign(std::strncmp(c.x, c.y, c.n)))
             << c.x << "|" << c.y << " n=" << c.n;
     }
