@@ -102,7 +102,9 @@ TEST(BiosFiles, RefusedHandlesAndNames) {
     for (u32 h : {0u, 1u, 5u, 16u, 0xFFFFFFFFu}) {
         EXPECT_EQ(bios_call(ctx, 0xB0, 0x34, h, buf, 4), refused) << h;
         EXPECT_EQ(bios_call(ctx, 0xB0, 0x33, h, 4, 0), refused) << h;
-        if (h != 1) EXPECT_EQ(bios_call(ctx, 0xB0, 0x35, h, buf, 4), refused) << h;
+        if (h != 1) {
+            EXPECT_EQ(bios_call(ctx, 0xB0, 0x35, h, buf, 4), refused) << h;
+        }
     }
     EXPECT_EQ(open_file(ctx, "bu00:MISSING", 1), refused);
     EXPECT_EQ(open_file(ctx, "bu00:FULL", create_blocks(16)), refused);
