@@ -2,13 +2,14 @@
 // presentation triggers and interrupt delivery.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "devices/gpu.h"
 #include "devices/gpu_standin.h"
 #include "frontend/frontend_standin.h"
-#include "runtime/bios_standin.h"
 #include "runtime/events.h"
+#include "runtime/log.h"
 #include "tests/support/machine.h"
 
 namespace {
@@ -20,6 +21,16 @@ void run_until(CpuContext* ctx, u64 until) {
         check_events(ctx);
     }
     ctx->cycles = until;
+}
+
+// Interrupt entries since the recent-events ring was cleared, from the BIOS's
+// "IRQ enter" entries.
+u32 irq_entries() {
+    u32 n = 0;
+    char entry[256];
+    for (int i = 0; i < 128; i++)
+        if (recent_event_at(i, entry, sizeof entry) && std::string(entry).find("IRQ enter") != std::string::npos) n++;
+    return n;
 }
 
 std::vector<int> slot_order;
@@ -135,31 +146,31 @@ TEST(Interrupts, StatusWritesAcknowledgeAndDeliveryNeedsTheEnableBits) {
     };
     for (Case c : {Case{0x401, true}, Case{0x001, false}, Case{0x400, false}}) {
         test_machine_reset();
-        bios_standin_irq_entries = 0;
+        recent_events_clear();
         ctx->cop0[cop0_sr] = c.sr;
         i_mask = 0x01;
         raise_irq(ctx, irq_vblank);
         EXPECT_EQ(ctx->deadline == 0, c.delivered) << c.sr;  // forced check only when deliverable
         check_events(ctx);
-        EXPECT_EQ(bios_standin_irq_entries, c.delivered ? 1u : 0u) << c.sr;
+        EXPECT_EQ(irq_entries(), c.delivered ? 1u : 0u) << c.sr;
     }
 }
 
 TEST(Interrupts, EnteredOnlyFromTheOutermostCheck) {
     SavedActions keep;
     CpuContext* ctx = test_machine_reset();
-    bios_standin_irq_entries = 0;
+    recent_events_clear();
     ctx->cop0[cop0_sr] = 0x401;
     i_mask = irq_cdrom;
     event_actions[slot_cd_response] = [](CpuContext* c) {
         raise_irq(c, irq_cdrom);
         c->deadline = 0;
         check_events(c);  // game code run by a handler checks again: no entry in there
-        EXPECT_EQ(bios_standin_irq_entries, 0u);
+        EXPECT_EQ(irq_entries(), 0u);
     };
     schedule_event(ctx, slot_cd_response, 0);
     check_events(ctx);
-    EXPECT_EQ(bios_standin_irq_entries, 1u);
+    EXPECT_EQ(irq_entries(), 1u);
 }
 
 TEST(Presentation, HeldFrameOnLine22DependsOnTheNewImageHistory) {
