@@ -48,54 +48,65 @@ void pack_monochrome(const s16 block[64], u32 depth, u32 flip, std::vector<u32>&
 }
 
 // Turns the six transformed blocks of a macroblock (Cr, Cb, Y1-Y4) into its
-// 256 pixels, row by row, and appends them at 15 or 24 bits.
+// 256 pixels, row by row, and appends them at 15 or 24 bits. The work is laid
+// out as flat 256-entry arrays so that each step runs on whole vectors.
 void pack_colour(const s16 blocks[6][64], u32 command, std::vector<u32>& out) {
     const s16* cr = blocks[0];
     const s16* cb = blocks[1];
-    const u32 flip = (command & (1u << 26)) ? 0 : 0x80;
+    const s16 flip = (command & (1u << 26)) ? 0 : 0x80;
 
-    // The chroma terms are shared by the 2 x 2 pixels each chroma sample covers.
-    s16 r_term[64], g_term[64], b_term[64];
-    for (int i = 0; i < 64; i++) {
-        r_term[i] = s16((weight_r_cr * cr[i]) >> 10);
-        g_term[i] = s16((weight_g_cb * cb[i] + weight_g_cr * cr[i]) >> 10);
-        b_term[i] = s16((weight_b_cb * cb[i]) >> 10);
+    // The chroma terms, each spread over the 2 x 2 pixels its sample covers.
+    s16 r_sample[64], g_sample[64], b_sample[64];
+    for (int c = 0; c < 64; c++) {
+        r_sample[c] = s16((weight_r_cr * cr[c]) >> 10);
+        g_sample[c] = s16((weight_g_cb * cb[c] + weight_g_cr * cr[c]) >> 10);
+        b_sample[c] = s16((weight_b_cb * cb[c]) >> 10);
     }
-
-    u8 r[256], g[256], b[256];
+    alignas(16) s16 r_term[256], g_term[256], b_term[256], luma[256];
+    for (int row = 0; row < 16; row += 2) {
+        const int c = 4 * row;  // chroma row row / 2
+        s16* r_row = r_term + 16 * row;
+        s16* g_row = g_term + 16 * row;
+        s16* b_row = b_term + 16 * row;
+        for (int x = 0; x < 16; x++) {
+            r_row[x] = r_sample[c + (x >> 1)];
+            g_row[x] = g_sample[c + (x >> 1)];
+            b_row[x] = b_sample[c + (x >> 1)];
+        }
+        std::memcpy(r_row + 16, r_row, 16 * sizeof(s16));
+        std::memcpy(g_row + 16, g_row, 16 * sizeof(s16));
+        std::memcpy(b_row + 16, b_row, 16 * sizeof(s16));
+    }
+    // Luma in pixel order: Y1 and Y2 side by side over Y3 and Y4.
     for (int row = 0; row < 16; row++) {
         const s16* left = blocks[2 + (row >> 3) * 2] + 8 * (row & 7);
-        const s16* right = left + 64;  // Y2 follows Y1, Y4 follows Y3
-        const int chroma_row = 8 * (row >> 1);
-        for (int col = 0; col < 16; col++) {
-            const s32 y = col < 8 ? left[col] : right[col - 8];
-            const int c = chroma_row + (col >> 1);
-            const int p = row * 16 + col;
-            r[p] = output_byte(std::clamp(y + r_term[c], -128, 127), flip);
-            g[p] = output_byte(std::clamp(y - g_term[c], -128, 127), flip);
-            b[p] = output_byte(std::clamp(y + b_term[c], -128, 127), flip);
-        }
+        std::memcpy(luma + 16 * row, left, 8 * sizeof(s16));
+        std::memcpy(luma + 16 * row + 8, left + 64, 8 * sizeof(s16));  // Y2 follows Y1, Y4 follows Y3
+    }
+
+    // Each channel clamped to -128..127 and made a byte 0..255 (value + 128,
+    // or the value's own low byte for signed output).
+    alignas(16) s16 r[256], g[256], b[256];
+    for (int p = 0; p < 256; p++) {
+        r[p] = s16((std::clamp<s16>(s16(luma[p] + r_term[p]), -128, 127) ^ flip) & 0xFF);
+        g[p] = s16((std::clamp<s16>(s16(luma[p] - g_term[p]), -128, 127) ^ flip) & 0xFF);
+        b[p] = s16((std::clamp<s16>(s16(luma[p] + b_term[p]), -128, 127) ^ flip) & 0xFF);
     }
 
     const size_t at = out.size();
     if (((command >> 27) & 3) == depth_15) {
-        const u32 bit15 = (command >> 25) & 1;
+        const u16 bit15 = u16(((command >> 25) & 1) << 15);
+        alignas(16) u16 pixels[256];
+        for (int p = 0; p < 256; p++) pixels[p] = u16((r[p] >> 3) | (g[p] >> 3) << 5 | (b[p] >> 3) << 10 | bit15);
         out.resize(at + 128);
         u32* w = out.data() + at;
-        for (int i = 0; i < 128; i++) {
-            u32 pix[2];
-            for (int k = 0; k < 2; k++) {
-                const int p = 2 * i + k;
-                pix[k] = u32(r[p] >> 3) | u32(g[p] >> 3) << 5 | u32(b[p] >> 3) << 10 | bit15 << 15;
-            }
-            w[i] = pix[0] | pix[1] << 16;
-        }
+        for (int i = 0; i < 128; i++) w[i] = u32(pixels[2 * i]) | u32(pixels[2 * i + 1]) << 16;
     } else {
-        u8 bytes[768];
+        alignas(16) u8 bytes[768];
         for (int p = 0; p < 256; p++) {
-            bytes[3 * p] = r[p];
-            bytes[3 * p + 1] = g[p];
-            bytes[3 * p + 2] = b[p];
+            bytes[3 * p] = u8(r[p]);
+            bytes[3 * p + 1] = u8(g[p]);
+            bytes[3 * p + 2] = u8(b[p]);
         }
         out.resize(at + 192);
         u32* w = out.data() + at;
@@ -105,21 +116,22 @@ void pack_colour(const s16 blocks[6][64], u32 command, std::vector<u32>& out) {
     }
 }
 
-}  // namespace
+// Where a block's coded coefficients went, in the order they came: the
+// transform then visits only those.
+struct CodedPositions {
+    u8 at[64];
+    int count = 0;
+};
 
-MdecIdctScale mdec_idct_scale(const s16 scale[64]) {
-    MdecIdctScale s;
-    for (int i = 0; i < 64; i++) s.s[i] = s16(scale[i] >> 3);
-    return s;
-}
-
-bool mdec_rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64]) {
+bool rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64], CodedPositions& coded) {
     std::memset(block, 0, 64 * sizeof(s16));
+    coded.count = 0;
     while (pos < end && *pos == mdec_end_of_block) pos++;
     if (pos == end) return false;
 
     const u16 first = *pos++;
     const s32 q = first >> 10;
+    coded.at[coded.count++] = 0;
     if (q == 0) {
         // Without a quantiser scale the values are stored as they are, in
         // row-major order.
@@ -130,7 +142,8 @@ bool mdec_rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 tab
             k += (h >> 10) + 1;
             if (k > 63) break;
             block[k] = s16(signed10(h) * 2);
-            if (k == 63) break;
+            coded.at[coded.count++] = u8(k);
+            if (k == 63) break;  // the block is complete: what follows starts the next
         }
         return true;
     }
@@ -143,36 +156,32 @@ bool mdec_rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 tab
         if (k > 63) break;
         const s32 c = signed10(h) * q * table[k];
         block[zigzag[k]] = s16(clamp_coefficient((c + 4) / 8));  // truncates towards zero
+        coded.at[coded.count++] = zigzag[k];
         if (k == 63) break;
     }
     return true;
 }
 
 // out = S^T B S in two passes with rounding after each. Every coefficient is
-// within -1024..1023 and every scale value within -4096..4095, so the sums fit
-// 32 bits and the first pass's results fit 16 bits. Most coefficients of a
-// movie block are zero: the first pass works only on the non-zero ones and the
-// second only on the rows of its result that they made non-zero.
-void mdec_idct(s16 block[64], const MdecIdctScale& scale) {
+// within -1024..1023 and every scale value within -4096..4095, so the products
+// are of two 16-bit values, the sums fit 32 bits and the first pass's results
+// fit 16 bits. Most coefficients of a movie block are zero: the first pass
+// works only on the coded ones and the second only on the rows of its result
+// that they made non-zero.
+void idct(s16 block[64], const CodedPositions& coded, const MdecIdctScale& scale) {
     const s16* s = scale.s;
 
     // Pass 1: row y of t = sum over z of block[8z + y] x scale row z.
     s32 acc[64] = {};
     u32 rows = 0;
-    for (int z = 0; z < 8; z++) {
-        const s16* coeff = block + 8 * z;
-        u64 lo, hi;
-        std::memcpy(&lo, coeff, 8);
-        std::memcpy(&hi, coeff + 4, 8);
-        if ((lo | hi) == 0) continue;
-        const s16* srow = s + 8 * z;
-        for (int y = 0; y < 8; y++) {
-            const s32 c = coeff[y];
-            if (c == 0) continue;
-            rows |= 1u << y;
-            s32* a = acc + 8 * y;
-            for (int x = 0; x < 8; x++) a[x] += c * srow[x];
-        }
+    for (int i = 0; i < coded.count; i++) {
+        const int at = coded.at[i];
+        const s16 c = block[at];
+        const int y = at & 7;
+        rows |= 1u << y;
+        const s16* srow = s + (at & ~7);
+        s32* a = acc + 8 * y;
+        for (int x = 0; x < 8; x++) a[x] += s32(c) * s32(srow[x]);
     }
 
     // Pass 2: output row y = sum over z of t[8z + y] x scale row z.
@@ -183,12 +192,32 @@ void mdec_idct(s16 block[64], const MdecIdctScale& scale) {
         for (int y = 0; y < 8; y++) t[y] = s16((acc[8 * z + y] + 0xFFF) >> 13);
         const s16* srow = s + 8 * z;
         for (int y = 0; y < 8; y++) {
-            const s32 c = t[y];
+            const s16 c = t[y];
             s32* o = sum + 8 * y;
-            for (int x = 0; x < 8; x++) o[x] += c * srow[x];
+            for (int x = 0; x < 8; x++) o[x] += s32(c) * s32(srow[x]);
         }
     }
     for (int i = 0; i < 64; i++) block[i] = s16(std::clamp((sum[i] + 0xFFF) >> 13, -128, 127));
+}
+
+}  // namespace
+
+MdecIdctScale mdec_idct_scale(const s16 scale[64]) {
+    MdecIdctScale s;
+    for (int i = 0; i < 64; i++) s.s[i] = s16(scale[i] >> 3);
+    return s;
+}
+
+bool mdec_rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64]) {
+    CodedPositions coded;
+    return rle_block(pos, end, block, table, coded);
+}
+
+void mdec_idct(s16 block[64], const MdecIdctScale& scale) {
+    CodedPositions coded;
+    for (int i = 0; i < 64; i++)
+        if (block[i]) coded.at[coded.count++] = u8(i);
+    idct(block, coded, scale);
 }
 
 void mdec_decode(const u16* in, size_t count, const MdecDecodeSetup& setup, std::vector<u32>& out) {
@@ -199,20 +228,20 @@ void mdec_decode(const u16* in, size_t count, const MdecDecodeSetup& setup, std:
     if (depth == depth_4 || depth == depth_8) {
         const u32 flip = (setup.command & (1u << 26)) ? 0 : 0x80;
         alignas(16) s16 block[64];
-        while (mdec_rle_block(pos, end, block, setup.luma)) {
-            mdec_idct(block, *setup.scale);
+        CodedPositions coded;
+        while (rle_block(pos, end, block, setup.luma, coded)) {
+            idct(block, coded, *setup.scale);
             pack_monochrome(block, depth, flip, out);
         }
         return;
     }
 
     alignas(16) s16 blocks[6][64];
+    CodedPositions coded[6];
     for (;;) {
-        if (!mdec_rle_block(pos, end, blocks[0], setup.chroma)) return;
-        if (!mdec_rle_block(pos, end, blocks[1], setup.chroma)) return;
-        for (int i = 2; i < 6; i++)
-            if (!mdec_rle_block(pos, end, blocks[i], setup.luma)) return;
-        for (auto& blk : blocks) mdec_idct(blk, *setup.scale);
+        for (int i = 0; i < 6; i++)
+            if (!rle_block(pos, end, blocks[i], i < 2 ? setup.chroma : setup.luma, coded[i])) return;
+        for (int i = 0; i < 6; i++) idct(blocks[i], coded[i], *setup.scale);
         pack_colour(blocks, setup.command, out);
     }
 }
