@@ -143,6 +143,69 @@ TEST(MdecHardware, WholeFrameInVideoMemory) {
     EXPECT_EQ(failed, differing);
 }
 
+TEST(MdecHardware, FrameInTwentyFourBits) {
+    // No console recording of 24-bit output exists here: its bytes, cut to 5
+    // bits, must show the console's 15-bit picture, and the tool's picture
+    // must hold those bytes as halfwords, 24 to a macroblock row.
+    const std::string dir = test_temp_dir("mdec_frame24");
+    ASSERT_EQ(run_command(decode_command("24", "frame_sunset.mdec", "--raw", dir + "/frame.raw")), 0);
+    ASSERT_EQ(run_command(decode_command("24", "frame_sunset.mdec", "--png", dir + "/frame.png")), 0);
+    const std::vector<u8> raw = read_bytes(dir + "/frame.raw");
+    ASSERT_EQ(raw.size(), 300u * 768u);
+    int w = 0, h = 0;
+    std::vector<u8> picture, console;
+    ASSERT_TRUE(png_read_rgb(dir + "/frame.png", w, h, picture));
+    ASSERT_TRUE(png_read_rgb(refdata + "frame_vram-15bit.png", w, h, console));
+
+    size_t far = 0;
+    for (size_t mb = 0; mb < 300; mb++) {
+        const size_t column = mb / 15, mb_row = mb % 15;
+        for (size_t p = 0; p < 256; p++) {
+            const size_t x = column * 16 + p % 16, y = mb_row * 16 + p / 16;
+            for (int k = 0; k < 3; k++) {
+                const int step = (raw[mb * 768 + 3 * p + k] >> 3) - (console[3 * (y * 1024 + x) + k] >> 3);
+                far += step < -1 || step > 1;
+            }
+        }
+        for (size_t i = 0; i < 384; i++) {  // the macroblock's halfwords in the tool's picture
+            const size_t x = column * 24 + i % 24, y = mb_row * 16 + i / 24;
+            const u16 half = u16(raw[mb * 768 + 2 * i] | raw[mb * 768 + 2 * i + 1] << 8);
+            const u8* px = &picture[3 * (y * 1024 + x)];
+            const u32 got = u32(px[0]) | u32(px[1]) << 8 | u32(px[2]) << 16;
+            const u32 want = u32(half & 31) << 3 | u32((half >> 5) & 31) << 11 | u32((half >> 10) & 31) << 19;
+            EXPECT_EQ(got, want)
+                << "macroblock " << mb << " halfword " << i;
+        }
+    }
+    EXPECT_EQ(far, 0u);
+}
+
+TEST(MdecHardware, ToolRefusesBadCommandLines) {
+    const std::string dir = test_temp_dir("mdec_tool");
+    const std::string tables = " --quant " + refdata + "quant.bin --idct " + refdata + "idct.bin ";
+    const std::string stream = " " + refdata + "4bit_heart.mdec ";
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {tables + "--depth 16" + stream + "--raw " + dir + "/o", "--depth must be 4, 8, 15 or 24"},
+        {tables + "--depth 8" + stream, "usage: mdec-decode"},  // no output
+        {tables + "--depth 8" + stream + "--raw " + dir + "/o --png " + dir + "/p", "usage"},
+        {tables + "--depth 8" + stream + "--png " + dir + "/p", "--png needs --depth 15 or 24"},
+        {tables + "--depth 8 " + dir + "/missing --raw " + dir + "/o", "cannot read"},
+        {" --quant " + refdata + "4bit_psx.log --idct " + refdata + "idct.bin --depth 8" + stream + "--raw " + dir +
+             "/o",
+         "must be 128 bytes"},
+        {tables + "--depth 8" + stream + "--raw " + dir + "/o --expect " + dir + "/missing", "cannot read"},
+        {tables + "--depth 8" + stream + "--raw " + dir + "/o --bogus", "unknown option --bogus"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(run_command(tool + c.args, &output), 2) << c.args;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.args << "\n" << output;
+    }
+}
+
 // One step of the word-by-word log.
 struct Step {
     char op;  // 'S' status read, 'W' data write, 'R' data read
