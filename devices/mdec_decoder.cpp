@@ -102,17 +102,15 @@ void pack_colour(const s16 blocks[6][64], u32 command, std::vector<u32>& out) {
         u32* w = out.data() + at;
         for (int i = 0; i < 128; i++) w[i] = u32(pixels[2 * i]) | u32(pixels[2 * i + 1]) << 16;
     } else {
-        alignas(16) u8 bytes[768];
-        for (int p = 0; p < 256; p++) {
-            bytes[3 * p] = u8(r[p]);
-            bytes[3 * p + 1] = u8(g[p]);
-            bytes[3 * p + 2] = u8(b[p]);
-        }
+        // Four pixels make three words: R0 G0 B0 R1 | G1 B1 R2 G2 | B2 R3 G3 B3.
         out.resize(at + 192);
         u32* w = out.data() + at;
-        for (int i = 0; i < 192; i++)
-            w[i] = u32(bytes[4 * i]) | u32(bytes[4 * i + 1]) << 8 | u32(bytes[4 * i + 2]) << 16 |
-                   u32(bytes[4 * i + 3]) << 24;
+        for (int q = 0; q < 64; q++, w += 3) {
+            const int p = 4 * q;
+            w[0] = u32(r[p]) | u32(g[p]) << 8 | u32(b[p]) << 16 | u32(r[p + 1]) << 24;
+            w[1] = u32(g[p + 1]) | u32(b[p + 1]) << 8 | u32(r[p + 2]) << 16 | u32(g[p + 2]) << 24;
+            w[2] = u32(b[p + 2]) | u32(r[p + 3]) << 8 | u32(g[p + 3]) << 16 | u32(b[p + 3]) << 24;
+        }
     }
 }
 

@@ -21,7 +21,8 @@ MdecIdctScale mdec_idct_scale(const s16 scale[64]);
 // False when the input ended before a block started.
 bool mdec_rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64]);
 
-// Transforms a block of coefficients in place into values -128..127.
+// Transforms a block of coefficients (each within -1024..1023, as
+// mdec_rle_block leaves them) in place into values -128..127.
 void mdec_idct(s16 block[64], const MdecIdctScale& scale);
 
 // What a decode command needs besides its input.
