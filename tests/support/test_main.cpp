@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Fatal reports in tests must never wait for a message box to be closed.
+    setenv("VELD_NO_DIALOGS", "1", 1);
     // Death tests fork; "threadsafe" re-executes the binary, which is safe with
     // the static state of the emulated machine.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
