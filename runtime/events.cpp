@@ -136,11 +136,12 @@ void scanline_event(CpuContext* ctx) {
 }
 
 void run_scanline_slot(CpuContext* ctx) {
-    u64 previous = sched.deadline[slot_scanline];
-    scanline_event(ctx);
-    // Keep the clock's phase when the check comes late.
-    sched.deadline[slot_scanline] = previous + scanline_cycles;
+    // Re-armed from its previous deadline, so the clock keeps its phase when the
+    // check comes late, and before the line's work, so that work leaving the
+    // check by a non-local return cannot stop the clock.
+    sched.deadline[slot_scanline] += scanline_cycles;
     sched.armed[slot_scanline] = 1;
+    scanline_event(ctx);
 }
 
 }  // namespace
