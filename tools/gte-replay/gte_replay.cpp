@@ -3,7 +3,7 @@
 // and compares all 64 read back (MFC2, CFC2). Lists every failing case with its
 // command and the registers that differ, then "N passed, M failed".
 // Exit status: 0 all passed, 1 some failed, 2 the file could not be read.
-#include <cinttypes>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,17 +30,14 @@ struct Totals {
     int failed = 0;
 };
 
-u32 run_command_word(const Case& c, u32 section_command) {
-    return c.has_command ? c.word : section_command;
-}
-
 void run_case(const Case& c, u32 section_command, const std::string& section_text, Totals& totals) {
     CpuContext ctx{};
     gte_reset();
     widescreen_factor = 1.0f;
     for (u32 i = 0; i < 32; i++) gte_mtc2(&ctx, i, c.input[i]);
     for (u32 i = 0; i < 32; i++) gte_ctc2(&ctx, i, c.input[32 + i]);
-    gte_execute(&ctx, run_command_word(c, section_command));
+    // A case without its own command line runs its section's command.
+    gte_execute(&ctx, c.has_command ? c.word : section_command);
     std::string diffs;
     for (u32 i = 0; i < 64; i++) {
         u32 got = i < 32 ? gte_mfc2(&ctx, i) : gte_cfc2(&ctx, i - 32);
