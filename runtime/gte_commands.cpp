@@ -40,7 +40,16 @@ void matrix(const CpuContext* ctx, u32 mx, s64 m[3][3]) {
             for (int k = 0; k < 3; k++) m[i][k] = rows[i][k];
         return;
     }
-    for (u32 k = 0; k < 9; k++) m[k / 3][k % 3] = gte_matrix_element(ctx, 8 * mx, k);
+    const u32* w = &ctx->gte_ctrl[8 * mx];
+    m[0][0] = s16(w[0]);
+    m[0][1] = s16(w[0] >> 16);
+    m[0][2] = s16(w[1]);
+    m[1][0] = s16(w[1] >> 16);
+    m[1][1] = s16(w[2]);
+    m[1][2] = s16(w[2] >> 16);
+    m[2][0] = s16(w[3]);
+    m[2][1] = s16(w[3] >> 16);
+    m[2][2] = s16(w[4]);
 }
 
 void translation(const CpuContext* ctx, u32 cv, s64 t[3]) {

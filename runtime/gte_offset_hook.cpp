@@ -1,5 +1,7 @@
 #include "runtime/gte_offset_hook.h"
 
+#include <cstring>
+
 #include "runtime/bus.h"
 #include "runtime/memory.h"
 
@@ -11,7 +13,8 @@ s32 sext11(u32 v) { return s32(v << 21) >> 21; }
 
 u32 read_half(CpuContext* ctx, u32 addr) {
     if (is_ram_address(addr)) return ram_read16(addr);
-    if (is_scratch_address(addr)) return u32(scratchpad[addr & scratch_mask]) | u32(scratchpad[(addr + 1) & scratch_mask]) << 8;
+    if (is_scratch_address(addr))
+        return u32(scratchpad[addr & scratch_mask]) | u32(scratchpad[(addr + 1) & scratch_mask]) << 8;
     return bus_read(ctx, addr, 4) & 0xFFFF;
 }
 
