@@ -78,7 +78,9 @@ void matrix_vector(GteOp& op, u32 mx, u32 cv, const s64 v[3]) {
     gte_precise_mac_set(sum, op.shift);
 }
 
-// Interpolation towards the far colour by IR0.
+// Interpolation towards the far colour by IR0. The difference to the far
+// colour passes through the 32-bit MAC before it is clamped (without sf it
+// can exceed 32 bits, and the console clamps the truncated value).
 void depth_cue(GteOp& op, const s64 a[3]) {
     const u32* c = op.ctx->gte_ctrl;
     s64 ir0 = gte_ir0_value(op.ctx);
