@@ -28,7 +28,6 @@ struct Vertex {
 // usual screen offset and projection distance, and 1,024 model vertices.
 CpuContext* scene(std::vector<Vertex>& vertices) {
     CpuContext* ctx = test_machine_reset();
-    gte_reset();
     const u32 rt[5] = {0x01A00F80, 0xFE600000, 0x0F800200, 0x0200FFE0, 0x0F80};
     for (u32 k = 0; k < 5; k++) gte_ctc2(ctx, k, rt[k]);
     for (u32 k = 8; k < 13; k++) gte_ctc2(ctx, k, 0x08000400 + k);       // light matrix

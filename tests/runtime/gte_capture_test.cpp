@@ -16,7 +16,6 @@ constexpr u32 caller = 0x80041234;
 
 CpuContext* gte_machine() {
     CpuContext* ctx = test_machine_reset();
-    gte_reset();
     widescreen_factor = 1.0f;
     return ctx;
 }

@@ -18,7 +18,6 @@ constexpr u32 avsz3 = 0x0000002D;
 
 CpuContext* gte_machine() {
     CpuContext* ctx = test_machine_reset();
-    gte_reset();
     widescreen_factor = 1.0f;
     return ctx;
 }

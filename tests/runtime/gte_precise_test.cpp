@@ -20,7 +20,6 @@ constexpr u32 rtpt_sf = 0x00080030;
 
 CpuContext* gte_machine() {
     CpuContext* ctx = test_machine_reset();
-    gte_reset();
     widescreen_factor = 1.0f;
     vertex_cache_enabled = 0;
     vertex_cache_standin = VertexCacheStandin{};
@@ -262,7 +261,9 @@ TEST(GteTextureCoordinates, PreciseSumsFollowTheColourIntoRam) {
         gte_mtc2(ctx, gte_ir0, c.ir0);
         gte_mtc2(ctx, gte_rgbc, 0x2C000000);
         gte_execute(ctx, 0x0008003D);  // GPF sf=1
-        if (c.ir0 == 0x1000 && !c.nclip_between) EXPECT_EQ(precise_mac.value[0], 873.75) << c.what;
+        if (c.ir0 == 0x1000 && !c.nclip_between) {
+            EXPECT_EQ(precise_mac.value[0], 873.75) << "GPF with IR0 = 1.0 keeps the sums";
+        }
         kit::swc2(ctx, 22, 0x80006000);
         u32 word = ram_read32(0x6000);
         float u = 0, v = 0;

@@ -3,16 +3,6 @@
 #include "runtime/gte.h"
 #include "tests/support/machine.h"
 
-namespace {
-
-CpuContext* gte_machine() {
-    CpuContext* ctx = test_machine_reset();
-    gte_reset();
-    return ctx;
-}
-
-}  // namespace
-
 TEST(GteRegisters, DataMovesExtendSaturateAndPush) {
     struct Case {
         const char* what;
@@ -37,14 +27,14 @@ TEST(GteRegisters, DataMovesExtendSaturateAndPush) {
         {"LZCS reads back whole", 30, 0xFFF0FFFF, 30, 0xFFF0FFFF},
     };
     for (const Case& c : cases) {
-        CpuContext* ctx = gte_machine();
+        CpuContext* ctx = test_machine_reset();
         gte_mtc2(ctx, c.reg, c.value);
         EXPECT_EQ(gte_mfc2(ctx, c.read_reg), c.expected) << c.what;
     }
 }
 
 TEST(GteRegisters, OrgbClampsEachIrToFiveBits) {
-    CpuContext* ctx = gte_machine();
+    CpuContext* ctx = test_machine_reset();
     gte_mtc2(ctx, 9, 0xFFFF8000);   // negative: 0
     gte_mtc2(ctx, 10, 0x0000007F);  // 0x7F >> 7 = 0
     gte_mtc2(ctx, 11, 0x00007FFF);  // above 31 << 7: 31
@@ -54,7 +44,7 @@ TEST(GteRegisters, OrgbClampsEachIrToFiveBits) {
 }
 
 TEST(GteRegisters, WritesToOrgbAndLzcrAreIgnored) {
-    CpuContext* ctx = gte_machine();
+    CpuContext* ctx = test_machine_reset();
     gte_mtc2(ctx, 30, 0x00FFFFFF);
     gte_mtc2(ctx, 31, 5);
     gte_mtc2(ctx, 29, 0x7FFF);
@@ -63,7 +53,7 @@ TEST(GteRegisters, WritesToOrgbAndLzcrAreIgnored) {
 }
 
 TEST(GteRegisters, ScreenFifoPushPort) {
-    CpuContext* ctx = gte_machine();
+    CpuContext* ctx = test_machine_reset();
     gte_mtc2(ctx, 15, 0xA);
     gte_mtc2(ctx, 15, 0xB);
     gte_mtc2(ctx, 15, 0xC);
@@ -97,7 +87,7 @@ TEST(GteRegisters, ControlMovesExtendAndFlagSummary) {
         {31, 0x80000000, 0x00000000},  // bit 31 cannot be written directly
     };
     for (const Case& c : cases) {
-        CpuContext* ctx = gte_machine();
+        CpuContext* ctx = test_machine_reset();
         gte_ctc2(ctx, c.reg, c.value);
         EXPECT_EQ(gte_cfc2(ctx, c.reg), c.expected) << "control " << c.reg << " = " << std::hex << c.value;
     }

@@ -15,7 +15,6 @@ namespace {
 // the integer screen word is (50, -19).
 CpuContext* machine_with_projected_vertex() {
     CpuContext* ctx = test_machine_reset();
-    gte_reset();
     gte_ctc2(ctx, gte_trx, 101);
     gte_ctc2(ctx, gte_try, u32(-37));
     gte_ctc2(ctx, gte_trz, 0x200);
