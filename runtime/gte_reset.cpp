@@ -10,7 +10,9 @@ void gte_reset() {
     precise_mac = PreciseMac{};
     gte_precise.matrix_recorded = 0;
     shadow_tables_clear();
-    gte_capture_switch(capture_record);
+    gte_capture.vertices.clear();
+    gte_capture.colours.clear();
+    gte_capture.segments.clear();
     gte_capture_switch(capture_off);
     gte_stats = GteStats{};
 }
