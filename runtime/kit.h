@@ -334,3 +334,5 @@ inline void bios_call(CpuContext* ctx, u32 vector, u32 function, u32 ret) {
 
 // Defines the natives of every entry copy of a label list.
 #define MIPS_ENTRY_COPIES(LABELS) LABELS(MIPS_ENTRY_COPY, MIPS_NO_COPY)
+
+#include "runtime/kit_gte.h"

@@ -11,6 +11,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
 #include "runtime/events.h"
+#include "runtime/gte.h"
 #include "runtime/machine_reset.h"
 #include "runtime/memory.h"
 #include "runtime/sio.h"
@@ -22,6 +23,7 @@ CpuContext* test_machine_reset() {
     cpu_context_reset_and_publish();
     spec_run = SpeculativeRun{};
     memory_reset();
+    gte_reset();
     cycle_factor = 8;
     cycle_remainder = 0;
     sched = Scheduler{};

@@ -6,9 +6,10 @@
 #include "runtime/cpu_context.h"
 #include "runtime/function_table.h"
 
-// Zeroes and publishes the context; clears RAM, shadows, event slots,
-// interrupts, the function map and the test seam; ends any speculative run;
-// resets the devices and the stand-ins (the pad as at power-on).
+// Zeroes and publishes the context; clears RAM, shadows (the GTE's too, with
+// its tables, capture and statistics), event slots, interrupts, the function
+// map and the test seam; ends any speculative run; resets the devices and the
+// stand-ins (the pad as at power-on).
 CpuContext* test_machine_reset();
 
 // Builds the function map from a few entries (addresses in any mirror).

@@ -1,0 +1,17 @@
+// The vertex motion cache of the hardware renderer, as the GTE feeds it: for
+// every vertex projected with a precise position, the transform in use and the
+// vertex, so that frame interpolation knows where it stood a frame before.
+#pragma once
+#include "runtime/types.h"
+
+// Set by the front end while frame interpolation is on.
+extern u8 vertex_cache_enabled;
+
+// The transform that the following vertices are projected with: rotation
+// RT11..RT33, translation TRX-TRZ and the projecting routine's return address.
+void vertex_cache_store_entry(const s16 rotation[9], const s32 translation[3], u32 site);
+
+// One projected vertex: its model coordinates, its precise screen position and
+// depth, the transform and the projection distance H.
+void vertex_cache_store(s16 vx, s16 vy, s16 vz, float x, float y, float w, const s16 rotation[9],
+                        const s32 translation[3], float h);
