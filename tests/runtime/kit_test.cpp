@@ -88,7 +88,9 @@ TEST(KitUnaligned, SwlSwrPairsStoreTheWordAtEveryAlignment) {
         EXPECT_EQ(ram[off + 1], 0xC3);
         EXPECT_EQ(ram[off + 2], 0xB2);
         EXPECT_EQ(ram[off + 3], 0xA1);
-        if (off > 0x3000) EXPECT_EQ(ram[off - 1], 0xEE);
+        if (off > 0x3000) {
+            EXPECT_EQ(ram[off - 1], 0xEE);
+        }
         EXPECT_EQ(ram[off + 4], 0xEE);
     }
 }
