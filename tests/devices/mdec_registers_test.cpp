@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "devices/gpu_standin.h"
+#include "devices/gpu.h"
+#include "devices/gpu_state.h"
 #include "devices/mdec.h"
 #include "devices/mdec_state.h"
 #include "tests/support/machine.h"
@@ -51,7 +52,7 @@ TEST_F(MdecRegisters, CommandsCollectTheirParametersThenRun) {
     EXPECT_EQ(mdec.scale[1], s16(0x8001));
     EXPECT_EQ(mdec.scale[62], 62);
     EXPECT_EQ(mdec.scale[63], s16(0x803F));
-    EXPECT_EQ(gpu_standin.mdec_runs, 0u);
+    EXPECT_EQ(gpu.mdec_seen, 0);
 }
 
 TEST_F(MdecRegisters, DecodeRunsOnItsLastWordAndNotesTheGpu) {
@@ -59,19 +60,21 @@ TEST_F(MdecRegisters, DecodeRunsOnItsLastWordAndNotesTheGpu) {
     mdec_write(0, 0x28000002);  // 8-bit, two words
     EXPECT_EQ(mdec_status(), 0xB2000001u);  // empty, busy, DMA-in request, depth 1 in bits 26-25
     mdec_write(0, 0xFE000000);
-    EXPECT_EQ(gpu_standin.mdec_runs, 0u);
+    EXPECT_EQ(gpu.mdec_seen, 0);
     EXPECT_FALSE(mdec_output_ready());
     mdec_write(0, 0xFE00FE00);
-    EXPECT_EQ(gpu_standin.mdec_runs, 1u);
+    EXPECT_EQ(gpu.mdec_seen, 1);
+    EXPECT_EQ(gpu.mdec_frame, 0u);
     EXPECT_TRUE(mdec_output_ready());
     EXPECT_EQ(mdec_status(), 0x0A00FFFFu);  // idle, output waiting with DMA-out request
     // The zero block: mid grey in every byte.
     EXPECT_EQ(mdec_read(0), 0x80808080u);
 
     // A decode of no words runs at once: the GPU is noted, nothing is appended.
+    gpu_vblank_frame();
     mdec_write(1, 0x80000000);
     mdec_write(0, 0x38000000);
-    EXPECT_EQ(gpu_standin.mdec_runs, 2u);
+    EXPECT_EQ(gpu.mdec_frame, 1u);  // noted again, one GPU frame later
     EXPECT_EQ(mdec.command, mdec_idle);
     EXPECT_FALSE(mdec_output_ready());
 }

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "devices/gpu_standin.h"
+#include "devices/gpu.h"
+#include "devices/gpu_pass_marks.h"
 #include "frontend/frontend_standin.h"
 #include "runtime/bus.h"
 #include "runtime/dma.h"
@@ -231,16 +232,24 @@ TEST(DmaGpuList, LongListPresentsAFreshFrameEarly) {
     for (u32 i = 0; i < 101; i++) ram_write32(0x60000 + 4 * i, 0x60000 + 4 * (i + 1));
     ram_write32(0x60000 + 4 * 101, 0x00FFFFFF);
     present_state.frame_pending = 1;
-    gpu_standin.fresh_frame = GpuDisplayInfo{gpu_standin.vram.data(), 0, 256, 320, 240, 0, 1};
+    // A 320 x 240 display showing 0,0 while a full frame is drawn at 0,256.
+    gpu_gp1_write(ctx, 0x03000000);
+    gpu_gp1_write(ctx, 0x08000001);
+    gpu_gp0_write(ctx, 0xE3000000 | (256 << 10));
+    gpu_gp0_write(ctx, 0xE4000000 | (495 << 10) | 319);
+    gpu_pass_marks.mark[0] = 0x1000;  // the end-of-list work clears the pass marks
     EXPECT_EQ(dma_gpu_list(ctx, 0x60000), 102u);
-    EXPECT_EQ(gpu_standin.list_resets, 1u);
+    EXPECT_EQ(gpu_pass_marks.mark[0], 0u);
     ASSERT_EQ(frontend_standin.frames.size(), 1u);
     EXPECT_EQ(frontend_standin.frames[0].y, 256u);
 
-    // A short list presents nothing.
+    // A short list presents nothing and does no end-of-list work.
     present_state.frame_pending = 1;
+    gpu_pass_marks.mark[0] = 0x1000;
     EXPECT_EQ(dma_gpu_list(ctx, 0x60000 + 4 * 95), 7u);
     EXPECT_EQ(frontend_standin.frames.size(), 1u);
+    EXPECT_EQ(gpu_pass_marks.mark[0], 0x1000u);
+    gpu_pass_marks.mark[0] = 0;
 }
 
 TEST(DmaGpuList, ListWithoutEndStopsAfterTheLimitAndSaysSo) {

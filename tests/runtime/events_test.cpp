@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "devices/gpu.h"
-#include "devices/gpu_standin.h"
+#include "devices/gpu_state.h"
 #include "frontend/frontend_standin.h"
 #include "runtime/events.h"
 #include "runtime/log.h"
@@ -73,11 +73,11 @@ TEST(Scanline, AFrameIs263LinesWithTheVerticalBlankAtLine240) {
     run_until(ctx, scanline_cycles * 240);
     EXPECT_EQ(scanline_current(), 240u);
     EXPECT_EQ(i_stat & irq_vblank, irq_vblank);
-    EXPECT_EQ(gpu_standin.vblanks, 1u);
+    EXPECT_EQ(gpu.frame_counter, 1u);
     run_until(ctx, scanline_cycles * 263);
     EXPECT_EQ(scanline_current(), 0u);  // line 262 is followed by line 0
     run_until(ctx, scanline_cycles * 240 + frame_cycles);
-    EXPECT_EQ(gpu_standin.vblanks, 2u);
+    EXPECT_EQ(gpu.frame_counter, 2u);
     EXPECT_EQ(frame_cycles, 564398u);
 }
 
@@ -211,7 +211,11 @@ TEST(Presentation, AnEarlyFrameReplacesTheDisplayStartUntilCleared) {
     CpuContext* ctx = test_machine_reset();
     schedule_event(ctx, slot_scanline, scanline_cycles);
     run_until(ctx, scanline_cycles * 240);
-    gpu_standin.fresh_frame = GpuDisplayInfo{nullptr, 0, 256, 320, 240, 0, 1};
+    // A 320 x 240 display showing 0,0 while a full frame is drawn at 0,256.
+    gpu_gp1_write(ctx, 0x03000000);
+    gpu_gp1_write(ctx, 0x08000001);
+    gpu_gp0_write(ctx, 0xE3000000 | (256 << 10));
+    gpu_gp0_write(ctx, 0xE4000000 | (495 << 10) | 319);
     present_early(ctx);
     ASSERT_EQ(frontend_standin.frames.size(), 1u);
     EXPECT_EQ(frontend_standin.frames[0].y, 256u);
