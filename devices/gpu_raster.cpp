@@ -25,33 +25,36 @@ inline WriteCtx write_ctx() {
     return WriteCtx{d.semi_mode, u16(d.set_mask ? 0x8000 : 0), u16(d.check_mask ? 0x8000 : 0), gpu.mask_only != 0};
 }
 
-inline u16 blend(u16 back, u16 front, u32 mode) {
-    s32 br = back & 31, bg = (back >> 5) & 31, bb = (back >> 10) & 31;
-    s32 fr = front & 31, fg = (front >> 5) & 31, fb = (front >> 10) & 31;
-    s32 r, g, b;
+// Blending works on the three 5-bit channels at once, spread into 10-bit lanes
+// of a 32-bit word so that sums and differences have room for their carries.
+constexpr u32 lane_bits = 0x1Fu | (0x1Fu << 10) | (0x1Fu << 20);
+constexpr u32 lane_carries = (1u << 5) | (1u << 15) | (1u << 25);
+
+[[gnu::always_inline]] inline u32 spread(u16 c) { return (c & 0x1Fu) | ((c & 0x3E0u) << 5) | ((c & 0x7C00u) << 10); }
+[[gnu::always_inline]] inline u16 gather(u32 s) { return u16((s & 0x1F) | ((s >> 5) & 0x3E0) | ((s >> 10) & 0x7C00)); }
+// 31 in every lane whose carry bit is set.
+[[gnu::always_inline]] inline u32 carry_lanes(u32 s) {
+    const u32 over = s & lane_carries;
+    return over - (over >> 5);
+}
+[[gnu::always_inline]] inline u32 saturate(u32 s) { return (s | carry_lanes(s)) & lane_bits; }
+
+// Mode 0 (B + F) / 2, 1 B + F, 2 B - F, 3 B + F / 4, each channel clamped to
+// 0..31; bit 15 comes from the new value.
+[[gnu::always_inline]] inline u16 blend(u16 back, u16 front, u32 mode) {
+    const u32 b = spread(back), f = spread(front);
+    u32 out;
     switch (mode) {
-        case 0:
-            r = (br + fr) >> 1;
-            g = (bg + fg) >> 1;
-            b = (bb + fb) >> 1;
+        case 0: out = ((b + f) >> 1) & lane_bits; break;
+        case 1: out = saturate(b + f); break;
+        case 2: {
+            const u32 d = b + lane_carries - f;  // 32 + B - F in every lane
+            out = d & carry_lanes(d);
             break;
-        case 1:
-            r = std::min(br + fr, 31);
-            g = std::min(bg + fg, 31);
-            b = std::min(bb + fb, 31);
-            break;
-        case 2:
-            r = std::max(br - fr, 0);
-            g = std::max(bg - fg, 0);
-            b = std::max(bb - fb, 0);
-            break;
-        default:
-            r = std::min(br + (fr >> 2), 31);
-            g = std::min(bg + (fg >> 2), 31);
-            b = std::min(bb + (fb >> 2), 31);
-            break;
+        }
+        default: out = saturate(b + ((f >> 2) & lane_bits)); break;
     }
-    return u16(r | (g << 5) | (b << 10) | (front & 0x8000));
+    return u16(gather(out) | (front & 0x8000));
 }
 
 // The pixel write for a pixel already known to lie inside the draw area.
