@@ -10,6 +10,8 @@
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "replacements/screens.h"
+#include "runtime/gte_stats.h"
+#include "runtime/gte_tables.h"
 #include "runtime/log.h"
 
 namespace {
@@ -62,10 +64,12 @@ void gpu_vblank_frame() {
                  d.offset_x, d.offset_y);
     }
     s = GpuStats{};
+    if (log_enabled(log_gpu)) gte_stats_print();
 }
 
 void gpu_list_start_reset() {
     gpu_squeeze_cache_clear();
+    shadow_tables_new_frame();
     gpu_pass_marks_list_reset();
     if (hw_renderer_active()) {
         hwr_backend_clear();

@@ -7,6 +7,7 @@
 #include "devices/gpu_pass_marks.h"
 #include "devices/gpu_widescreen.h"
 #include "frontend/frontend.h"
+#include "runtime/gte_tables.h"
 #include "runtime/log.h"
 #include "tests/devices/gpu_test_util.h"
 
@@ -93,6 +94,7 @@ TEST(GpuDisplay, TheVerticalBlankTogglesTheFieldAndLogsAndClearsTheCounts) {
     EXPECT_NE(out.find("frame: polys=1 lines=0 rects=1 fills=1 uploads=0 area=(0,0)-(1023,511) offset=(0,0)"),
               std::string::npos)
         << out;
+    EXPECT_NE(out.find("gte: "), std::string::npos) << out;  // the GTE's statistics follow
     EXPECT_EQ(gpu.interlace_field, 1);
     EXPECT_EQ(gpu.frame_counter, 1u);
     EXPECT_EQ(screens_standin.updates, updates + 1);
@@ -125,8 +127,12 @@ TEST(GpuDisplay, ALongListEmptiesTheListCollections) {
     const u8 precise[3] = {};
     gpu_squeeze_cache_apply(x, y, raw, precise, 3);
     EXPECT_EQ(gpu_squeeze_cache_size(), 3u);
+    projected_vertex_record(xy(30, 40), 30.25f, 40.5f, 100.0f);
+    PreciseVertex found[1];
+    ASSERT_EQ(projected_vertex_find(xy(30, 40), found, 1), 1);
     gpu_list_start_reset();
     EXPECT_EQ(gpu_squeeze_cache_size(), 0u);
+    EXPECT_EQ(projected_vertex_find(xy(30, 40), found, 1), 0);  // a new frame of projected vertices
     EXPECT_TRUE(gpu_pass_marks.text_ranges.empty());
     for (u32 m : gpu_pass_marks.mark) EXPECT_EQ(m, 0u);
     widescreen_factor = 1.0f;
