@@ -1,7 +1,8 @@
 // The software rasteriser's fill rate: 128 x 128 quads (two triangles) and
 // rectangles sent through GP0, in pixels per second. Beside each figure
-// "console" is the real GPU's best case for comparison: one pixel per GPU
-// clock (53.2 MHz NTSC), which textured and blended drawing does not reach.
+// "console" is the real GPU's best case for comparison: about one pixel per
+// GPU clock (about 53.7 MHz on NTSC consoles), which textured and blended
+// drawing does not reach.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double console_pixels_per_second = 53.2e6;
+constexpr double console_pixels_per_second = 53.7e6;
 constexpr s32 side = 128;
 
 u32 xy(s32 x, s32 y) { return (u32(y) << 16) | u32(x); }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "devices/gpu.h"
-#include "devices/gpu_pass_marks.h"
 #include "devices/gpu_raster.h"
 #include "devices/gpu_state.h"
 #include "devices/gpu_widescreen.h"

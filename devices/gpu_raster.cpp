@@ -69,13 +69,26 @@ inline void write_pixel(u16* dst, u16 front, bool semi, const WriteCtx& w) {
 inline u16 rgb15(u32 r, u32 g, u32 b) { return u16((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10)); }
 inline u16 rgb15(u32 colour) { return rgb15(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
-inline u16 modulate(u16 texel, u32 r, u32 g, u32 b) {
-    u32 tr = texel & 31, tg = (texel >> 5) & 31, tb = (texel >> 10) & 31;
-    u32 mr = std::min<u32>((tr * r) >> 4, 255) >> 3;
-    u32 mg = std::min<u32>((tg * g) >> 4, 255) >> 3;
-    u32 mb = std::min<u32>((tb * b) >> 4, 255) >> 3;
-    return u16(mr | (mg << 5) | (mb << 10) | (texel & 0x8000));
+// A texel channel t modulated by a colour channel c: min(t * 8 * c >> 7, 255) >> 3.
+struct ModulationTable {
+    u8 v[32][256];
+};
+constexpr ModulationTable make_modulation_table() {
+    ModulationTable m{};
+    for (u32 t = 0; t < 32; t++)
+        for (u32 c = 0; c < 256; c++) m.v[t][c] = u8(std::min<u32>((t * 8 * c) >> 7, 255) >> 3);
+    return m;
 }
+constexpr ModulationTable modulation = make_modulation_table();
+
+// r, g and b are 0-255.
+inline u16 modulate(u16 texel, u32 r, u32 g, u32 b) {
+    return u16(modulation.v[texel & 31][r] | (modulation.v[(texel >> 5) & 31][g] << 5) |
+               (modulation.v[(texel >> 10) & 31][b] << 10) | (texel & 0x8000));
+}
+
+// Modulating by 80h 80h 80h gives the texel back unchanged.
+inline bool is_neutral(u32 r, u32 g, u32 b) { return r == 128 && g == 128 && b == 128; }
 
 // The texture window, applied to 8-bit texture coordinates.
 struct Window {
@@ -140,10 +153,12 @@ void edge_setup(Triangle& t, int i, const GpuVertex& p, const GpuVertex& q) {
 
 // One value interpolated as floor((E0 c0 + E1 c1 + E2 c2 + round) / area),
 // stepped along x as whole part and remainder.
+// The area is below 2^21 (the box is under 1024 x 512), so quotients,
+// remainders and steps fit 32 bits; only the start needs 64.
 struct Lerp {
     s64 c[3];
     s64 round;
-    s64 step_q, step_r;
+    s32 step_q, step_r;
 };
 
 inline void lerp_setup(Lerp& l, const Triangle& t, u32 c0, u32 c1, u32 c2, bool rounded) {
@@ -152,20 +167,20 @@ inline void lerp_setup(Lerp& l, const Triangle& t, u32 c0, u32 c1, u32 c2, bool 
     l.c[2] = c2;
     l.round = rounded ? t.area / 2 : 0;
     s64 dnum = t.ex[0] * l.c[0] + t.ex[1] * l.c[1] + t.ex[2] * l.c[2];
-    l.step_q = floor_div(dnum, t.area);
-    l.step_r = dnum - l.step_q * t.area;
+    l.step_q = s32(floor_div(dnum, t.area));
+    l.step_r = s32(dnum - s64(l.step_q) * t.area);
 }
 
 struct LerpCursor {
-    s64 q, r;
+    s32 q, r;
 };
 
 inline LerpCursor lerp_start(const Lerp& l, const s64 e[3], s64 area) {
     s64 n = e[0] * l.c[0] + e[1] * l.c[1] + e[2] * l.c[2] + l.round;
-    return LerpCursor{n / area, n % area};
+    return LerpCursor{s32(n / area), s32(n % area)};
 }
 
-inline void lerp_step(LerpCursor& c, const Lerp& l, s64 area) {
+inline void lerp_step(LerpCursor& c, const Lerp& l, s32 area) {
     c.q += l.step_q;
     c.r += l.step_r;
     if (c.r >= area) {
@@ -192,7 +207,7 @@ void triangle_spans(const Triangle& t, const GpuVertex* v[3], bool semi, const G
     const u32 flat_r = v[0]->r, flat_g = v[0]->g, flat_b = v[0]->b;
     const u16 flat_colour = rgb15(flat_r, flat_g, flat_b);
     const bool plain_fill = !semi && !w.skip_set && !w.mask_only;
-    const s64 area = t.area;
+    const s32 area = s32(t.area);
 
     for (s32 y = t.y0; y <= t.y1; y++) {
         s64 e[3];
@@ -259,7 +274,7 @@ template <bool Gouraud>
 void triangle_by_texture(const Triangle& t, const GpuVertex* v[3], GpuPrimFlags f, const GpuTexture& tex) {
     if (!f.textured) return triangle_spans<Gouraud, -1, false>(t, v, f.semi, tex);
     u32 depth = tex.depth > 2 ? 2 : tex.depth;
-    if (f.raw) {
+    if (f.raw || (!Gouraud && is_neutral(v[0]->r, v[0]->g, v[0]->b))) {
         if (depth == 0) return triangle_spans<Gouraud, 0, true>(t, v, f.semi, tex);
         if (depth == 1) return triangle_spans<Gouraud, 1, true>(t, v, f.semi, tex);
         return triangle_spans<Gouraud, 2, true>(t, v, f.semi, tex);
@@ -341,7 +356,7 @@ void gpu_raster_rect(s32 x, s32 y, s32 w, s32 h, u32 colour, u32 u, u32 v, GpuPr
         return;
     }
     u32 depth = tex.depth > 2 ? 2 : tex.depth;
-    if (flags.raw) {
+    if (flags.raw || is_neutral(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF)) {
         if (depth == 0) return rect_rows<0, true>(x0, x1, y0, y1, x, y, colour, u, v, flags.semi, tex);
         if (depth == 1) return rect_rows<1, true>(x0, x1, y0, y1, x, y, colour, u, v, flags.semi, tex);
         return rect_rows<2, true>(x0, x1, y0, y1, x, y, colour, u, v, flags.semi, tex);
