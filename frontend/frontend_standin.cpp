@@ -1,5 +1,5 @@
-// Stand-in front end until the real one lands: no window, no pacing; it only
-// counts frames and images so the rest of the machine can be driven by tests.
+// Stand-in frame tail until the real one lands: no pacing, no event pump; it
+// only counts frames and images so the rest of the machine can be driven by tests.
 #include "frontend/frontend.h"
 #include "frontend/frontend_standin.h"
 
@@ -7,9 +7,6 @@ std::atomic<u64> emulated_frames{0};
 std::atomic<u64> presented_images{0};
 std::atomic<u8> modal_screen_open{0};
 FrontendStandin frontend_standin;
-
-bool frontend_start(const char*, int) { return true; }
-void frontend_shutdown() { frontend_standin.shut_down = true; }
 
 void frontend_end_frame(const GpuDisplayInfo& info) {
     frontend_standin.frames.push_back(info);
@@ -20,4 +17,3 @@ void frontend_pace_frame() {}
 void frontend_poll_events() {}
 void frontend_present_pending() {}
 bool frontend_quit_requested() { return frontend_standin.quit; }
-void frontend_set_turbo(bool on) { frontend_standin.turbo = on; }

@@ -1,4 +1,4 @@
-// What the stand-in front end records, for tests to inspect and drive.
+// What the stand-in frame tail records, for tests to inspect and drive.
 #pragma once
 #include <vector>
 
@@ -7,7 +7,5 @@
 struct FrontendStandin {
     std::vector<GpuDisplayInfo> frames;  // every picture handed to frontend_end_frame
     bool quit = false;
-    bool turbo = false;
-    bool shut_down = false;
 };
 extern FrontendStandin frontend_standin;

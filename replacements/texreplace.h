@@ -1,8 +1,12 @@
-// The texture replacement as the GPU sees it: which video memory changed.
+// The texture replacement as the GPU and the front end see it: which video
+// memory changed, and the pictures its loaders finished.
 #pragma once
 #include "runtime/types.h"
 
-// Grows the pending changed rectangle.
+// Grows the pending changed rectangle; the whole 1024 x 512 makes replacement
+// look at all of it again.
 void texrepl_on_vram_write(s32 x, s32 y, s32 w, s32 h);
 // Drops replacements that overlap the rectangle.
 void texrepl_on_vram_change(s32 x, s32 y, s32 w, s32 h);
+// Takes the pictures the loader threads finished into the replacement table.
+void texrepl_collect_loaded();

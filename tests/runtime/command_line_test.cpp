@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frontend/frontend_standin.h"
+#include "frontend/frontend_state.h"
 #include "frontend/launch_options.h"
 #include "frontend/scripted_input.h"
 #include "runtime/command_line.h"
@@ -26,7 +26,7 @@ Parsed parse(std::vector<std::string> args) {
     screenshot_prefix.clear();
     press_entries.clear();
     sim60_forced = 0;
-    frontend_standin = FrontendStandin{};
+    turbo = 0;
     args.insert(args.begin(), "corvanix");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -61,7 +61,7 @@ TEST(CommandLine, OptionValues) {
     EXPECT_EQ(screenshot_frames, (std::vector<u64>{100, 0, 200}));
     EXPECT_EQ(screenshot_prefix, "shot");
     parse({"--turbo"});
-    EXPECT_TRUE(frontend_standin.turbo);
+    EXPECT_TRUE(turbo);
     parse({"--sim60"});
     EXPECT_EQ(sim60_forced, 1);
     parse({"--press", "START@5+2,REWIND@300+60"});

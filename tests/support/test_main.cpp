@@ -9,5 +9,8 @@ int main(int argc, char** argv) {
     // Death tests fork; "threadsafe" re-executes the binary, which is safe with
     // the static state of the emulated machine.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Fatal reports must not wait for someone to close a message box: under a
+    // display (the test command runs under Xvfb) the box would never close.
+    setenv("VELD_NO_DIALOGS", "1", 1);
     return RUN_ALL_TESTS();
 }

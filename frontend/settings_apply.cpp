@@ -1,0 +1,45 @@
+#include "frontend/settings_apply.h"
+
+#include <algorithm>
+
+#include "devices/gpu.h"
+#include "frontend/aspect.h"
+#include "frontend/frontend_state.h"
+#include "frontend/sdl_video.h"
+#include "frontend/settings.h"
+#include "render/hw_renderer.h"
+#include "services/sim60.h"
+
+s32 effective_render_scale(s32 scale, s32 aa, int window_pixel_height) {
+    if (scale == 0) return 0;
+    bool supersampling = aa == 2 || aa == 3;
+    if (!supersampling || window_pixel_height <= 0) return scale;
+    s32 need = (2 * window_pixel_height + 239) / 240;
+    if (need > std::max(scale, 8)) need = 8;
+    return std::max(scale, need);
+}
+
+void settings_apply() {
+    u8 was_30 = frame_rate_30;
+    frame_rate_30 = setting_gfx_fps == 30;
+    if (frame_rate_30 != was_30) sim60_update_level();
+
+    int pixel_height = 0;
+    if (window) {
+        int pixel_width = 0;
+        sdl_window_size_in_pixels(window, pixel_width, pixel_height);
+    }
+    s32 effective = effective_render_scale(setting_gfx_scale, setting_aa, pixel_height);
+    if (graphics_started) {
+        if (effective != applied_scale || setting_msaa != applied_msaa) {
+            applied_scale = gpu_set_renderer(effective, setting_msaa);
+            applied_msaa = setting_msaa;
+        }
+    } else {
+        applied_scale = 0;
+    }
+    hwr_set_filter(setting_gfx_filter != 0);
+    unlocked_frame_rate = setting_gfx_fps != 30;
+    float ratio = aspect_mode_ratio(setting_gfx_aspect);
+    widescreen_factor = ratio == 0.0f ? 1.0f : 1.3333334f / ratio;
+}

@@ -1,0 +1,7 @@
+// The six cheats: 0 infinite health, 1 infinite lives, 2 all weapons, 3 infinite
+// ammunition, 4 infinite smart bombs, 5 one-hit kills. Not saved.
+#pragma once
+#include "runtime/types.h"
+
+u8 cheat_enabled(u32 index);  // 0 for any other index
+void cheat_set(u32 index, u8 value);

@@ -1,0 +1,12 @@
+// Stand-in until the game services land: the switches are kept, nothing acts on them.
+#include "services/cheats.h"
+
+namespace {
+u8 cheats[6];
+}
+
+u8 cheat_enabled(u32 index) { return index < 6 ? cheats[index] : 0; }
+
+void cheat_set(u32 index, u8 value) {
+    if (index < 6) cheats[index] = value;
+}
