@@ -270,8 +270,12 @@ inline void call_reg(CpuContext* ctx, u32 target, u32 ret) {
 inline void jump_reg(CpuContext* ctx, u32 target, u32 ret) { jump_mips(ctx, target, ret); }
 
 // A BIOS call in the stubs' form: t2 = vector, t1 = function, three
-// instructions, jump to the vector. `ret` is where the BIOS function returns to.
+// instructions, jump to the vector. `ret` is where the BIOS function returns to:
+// a stub passes the ra it was entered with; a routine that makes the stub's call
+// inline (JALR to the vector) passes its own return address, which becomes ra
+// as the JALR's link, so the BIOS sees and logs the game's caller.
 inline void bios_call(CpuContext* ctx, u32 vector, u32 function, u32 ret) {
+    ctx->r[ra] = ret;
     ctx->r[t2] = vector;
     ctx->r[t1] = function;
     charge(ctx, 3);
