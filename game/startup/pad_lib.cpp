@@ -108,7 +108,9 @@ void pad_lib_stop_8009fca8(CpuContext* ctx) {
 }
 
 // Fills the handler record and puts it first in priority queue 1, taking it
-// out first so that it is never queued twice. Returns 1.
+// out first so that it is never queued twice. The record's link is cleared
+// only once it is out: cleared before, it would cut off the handlers queued
+// behind it. Returns 1.
 void pad_irq_handler_add(CpuContext* ctx) {
     frame_alloc(ctx, 24);
     save(ctx, ra, 16);
@@ -118,15 +120,15 @@ void pad_irq_handler_add(CpuContext* ctx) {
     sw(ctx, pad_handler_record + 4, ctx->r[v0]);
     set(ctx, v0, pad_irq_test_addr);
     sw(ctx, pad_handler_record + 8, ctx->r[v0]);
+    set(ctx, a0, 1);
+    set(ctx, a1, pad_handler_record);
+    charge(ctx, 10);
+    bios_call(ctx, 0xC0, 0x03, 0x8009fd2c);
     sw(ctx, pad_handler_record + 0, 0);
     sw(ctx, pad_handler_record + 12, 0);
     set(ctx, a0, 1);
     set(ctx, a1, pad_handler_record);
-    charge(ctx, 12);
-    bios_call(ctx, 0xC0, 0x03, 0x8009fd2c);
-    set(ctx, a0, 1);
-    set(ctx, a1, pad_handler_record);
-    charge(ctx, 3);
+    charge(ctx, 5);
     bios_call(ctx, 0xC0, 0x02, 0x8009fd40);
     charge(ctx, 2);
     CALL(critical_leave, 0x8009fd48);

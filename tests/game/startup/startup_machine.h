@@ -62,7 +62,7 @@ inline void intr_game_data() {
     ram_write32(intr::vsync_status_ptr, 0x1f801814);
     ram_write32(intr::vsync_line_ptr, 0x1f801110);
     ram_write32(intr::vsync_timing_ptr, test_timing_word);
-    put_text(intr::text_vsync_timeout, "VSync: timeout\n");
+    put_text(intr::text_vsync_timeout, "VSync: timeout");  // printed as a line
     put_text(intr::text_not_started, "intr not started: %04x\n");
     put_text(intr::text_unexpected, "unexpected intr %04x %04x\n");
     put_text(intr::text_dma_error, "DMA bus error: %08x\n");
