@@ -1,12 +1,13 @@
 // Full-screen pictures: loading raw and packed files, unpacking, and showing
-// them in both display buffers (a video memory of the test's own stands in for
-// the graphics library's transfers).
+// them in both display buffers. The disc, the heap and the graphics library's
+// transfers are the test's own, put in at their addresses.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/engine/heap.h"
+#include <cctype>
+#include <map>
 #include "runtime/test_seam.h"
 #include "tests/game/startup/startup_machine.h"
 
@@ -116,33 +117,94 @@ bool shown_at(FakeVram& vram, const std::vector<u16>& picture, u32 y) {
     return true;
 }
 
-CpuContext* picture_machine(FakeVram& vram) {
-    CpuContext* ctx = startup_reset();
-    fake_vram_install(vram);
-    put_text(name_addr, "title.pic");
-    return ctx;
+// The game's heap as the pictures use it: blocks from one area, first fit;
+// `fail_request` makes that request (counted from 0) find no room.
+struct FakeHeap {
+    u32 base = 0x80110000;
+    u32 end = 0x801e0000;
+    std::map<u32, u32> blocks;
+    int requests = 0;
+    int fail_request = -1;
+};
+
+void fake_heap_install(FakeHeap& heap) {
+    seam_replace(0x8006b864, [&heap](CpuContext* c) {
+        EXPECT_EQ(c->r[5], 1u);  // pool 1
+        EXPECT_EQ(c->r[6], 1u);  // the game cannot go on without it
+        u32 size = (c->r[4] + 3) & ~3u;
+        u32 at = heap.blocks.empty() ? heap.base : heap.blocks.rbegin()->first + heap.blocks.rbegin()->second;
+        if (heap.requests++ == heap.fail_request || at + size > heap.end) {
+            c->r[2] = 0;
+            return;
+        }
+        heap.blocks[at] = size;
+        c->r[2] = at;
+    });
+    seam_replace(0x8006bc20, [&heap](CpuContext* c) { EXPECT_EQ(heap.blocks.erase(c->r[4]), 1u); });
 }
+
+// The disc: files by upper-case name, read in whole 2,048-byte sectors.
+struct FakeDisc {
+    std::map<std::string, std::vector<u8>> files;
+    const std::vector<u8>* current = nullptr;
+    u32 destination = 0;
+    int reads = 0;
+};
+
+void fake_disc_install(FakeDisc& disc) {
+    auto sectors = [](size_t n) { return u32((n + 2047) / 2048 * 2048); };
+    seam_replace(0x8006b04c, [&disc, sectors](CpuContext* c) {
+        std::string name;
+        for (u32 a = c->r[4]; ram_read8(a); a++) name += char(std::toupper(ram_read8(a)));
+        auto it = disc.files.find(name);
+        disc.current = it == disc.files.end() ? nullptr : &it->second;
+        c->r[2] = disc.current ? sectors(disc.current->size()) : 0;
+    });
+    seam_replace(0x8006b234, [&disc](CpuContext* c) {
+        disc.destination = c->r[4];
+        disc.reads++;
+    });
+    seam_replace(0x8006b44c, [&disc, sectors](CpuContext*) {
+        if (!disc.current || !disc.destination) return;
+        for (u32 i = 0; i < sectors(disc.current->size()); i++)
+            ram_write8(disc.destination + i, i < disc.current->size() ? (*disc.current)[i] : 0);
+        disc.destination = 0;
+    });
+}
+
+struct PictureMachine {
+    FakeVram vram;
+    FakeHeap heap;
+    FakeDisc disc;
+    CpuContext* ctx;
+    PictureMachine() {
+        ctx = startup_reset();
+        fake_vram_install(vram);
+        fake_heap_install(heap);
+        fake_disc_install(disc);
+        put_text(name_addr, "title.pic");
+    }
+};
 
 }  // namespace
 
 TEST(Picture, BothFormatsLandInBothDisplayBuffers) {
     std::vector<u16> picture = test_picture(240, 1);
     for (u32 packed : {1u, 0u}) {
-        FakeVram vram;
-        CpuContext* ctx = picture_machine(vram);
-        cd_file_standin.files["TITLE.PIC"] =
-            packed ? packed_file(rle_stream(picture), 512 * 240 * 2) : raw_file(picture);
-        run(ctx, resident_files_load, packed, name_addr, 240);
+        PictureMachine m;
+        m.disc.files["TITLE.PIC"] = packed ? packed_file(rle_stream(picture), 512 * 240 * 2) : raw_file(picture);
+        run(m.ctx, resident_files_load, packed, name_addr, 240);
         SCOPED_TRACE(packed);
-        EXPECT_TRUE(shown_at(vram, picture, 0));
-        EXPECT_TRUE(shown_at(vram, picture, 256));
-        EXPECT_EQ(vram.clears, 1);
-        EXPECT_EQ(vram.syncs, 1);
+        EXPECT_TRUE(shown_at(m.vram, picture, 0));
+        EXPECT_TRUE(shown_at(m.vram, picture, 256));
+        EXPECT_EQ(m.vram.clears, 1);
+        EXPECT_EQ(m.vram.syncs, 1);
+        EXPECT_EQ(m.heap.requests, packed ? 2 : 1);
         // Nothing stays allocated.
-        EXPECT_TRUE(heap_standin.blocks.empty());
+        EXPECT_TRUE(m.heap.blocks.empty());
         EXPECT_EQ(ram_read32(picture_packed), 0u);
         EXPECT_EQ(ram_read32(picture_pixels), 0u);
-        EXPECT_EQ(ctx->r[29], 0x801fff00u);
+        EXPECT_EQ(m.ctx->r[29], 0x801fff00u);
     }
 }
 
@@ -152,29 +214,27 @@ TEST(Picture, ShorterPicturesAreCentredInBothBuffers) {
         u32 y;
     };
     for (Case c : {Case{240, 0}, Case{200, 20}, Case{239, 0}, Case{100, 70}}) {
-        FakeVram vram;
-        CpuContext* ctx = picture_machine(vram);
+        PictureMachine m;
         std::vector<u16> picture = test_picture(c.h, c.h);
-        cd_file_standin.files["TITLE.PIC"] = raw_file(picture);
-        run(ctx, resident_files_load, 0, name_addr, c.h);
-        EXPECT_TRUE(shown_at(vram, picture, c.y)) << c.h;
-        EXPECT_TRUE(shown_at(vram, picture, 256 + c.y)) << c.h;
-        EXPECT_EQ(vram.at(0, c.y + c.h), 0xdead) << c.h;
+        m.disc.files["TITLE.PIC"] = raw_file(picture);
+        run(m.ctx, resident_files_load, 0, name_addr, c.h);
+        EXPECT_TRUE(shown_at(m.vram, picture, c.y)) << c.h;
+        EXPECT_TRUE(shown_at(m.vram, picture, 256 + c.y)) << c.h;
+        EXPECT_EQ(m.vram.at(0, c.y + c.h), 0xdead) << c.h;
     }
 }
 
 TEST(Picture, SecondPictureReplacesTheFirstAndLeavesNoMemory) {
-    FakeVram vram;
-    CpuContext* ctx = picture_machine(vram);
+    PictureMachine m;
     std::vector<u16> first = test_picture(240, 1), second = test_picture(240, 2);
-    cd_file_standin.files["TITLE.PIC"] = packed_file(rle_stream(first), 512 * 240 * 2);
+    m.disc.files["TITLE.PIC"] = packed_file(rle_stream(first), 512 * 240 * 2);
     put_text(0x800a0310, "menu.pic");
-    cd_file_standin.files["MENU.PIC"] = packed_file(rle_stream(second), 512 * 240 * 2);
-    run(ctx, resident_files_load, 1, name_addr, 240);
-    run(ctx, resident_files_load, 1, 0x800a0310, 240);
-    EXPECT_TRUE(shown_at(vram, second, 0));
-    EXPECT_TRUE(shown_at(vram, second, 256));
-    EXPECT_TRUE(heap_standin.blocks.empty());
+    m.disc.files["MENU.PIC"] = packed_file(rle_stream(second), 512 * 240 * 2);
+    run(m.ctx, resident_files_load, 1, name_addr, 240);
+    run(m.ctx, resident_files_load, 1, 0x800a0310, 240);
+    EXPECT_TRUE(shown_at(m.vram, second, 0));
+    EXPECT_TRUE(shown_at(m.vram, second, 256));
+    EXPECT_TRUE(m.heap.blocks.empty());
 }
 
 TEST(PictureUnpack, ControlWordsAndTheirEdgeCases) {
@@ -196,58 +256,55 @@ TEST(PictureUnpack, ControlWordsAndTheirEdgeCases) {
         {"no end marker", {0x7fff}, 6, {0, 0, 0, untouched}},  // reads on past the file
     };
     for (const Case& c : cases) {
-        CpuContext* ctx = startup_reset();
+        PictureMachine m;
         std::vector<u8> file = packed_file(c.stream, c.declared);
         constexpr u32 packed = 0x80180000;
         for (size_t i = 0; i < file.size(); i++) ram_write8(packed + u32(i), file[i]);
-        for (u32 i = 0; i < 16; i++) ram_write16(heap_standin.base + 2 * i, untouched);
+        for (u32 i = 0; i < 16; i++) ram_write16(m.heap.base + 2 * i, untouched);
         ram_write32(picture_packed, packed);
-        run(ctx, picture_rle_unpack);
+        run(m.ctx, picture_rle_unpack);
         u32 pixels = ram_read32(picture_pixels);
-        ASSERT_EQ(pixels, heap_standin.base) << c.what;
-        EXPECT_EQ(heap_standin.blocks[pixels], (c.declared + 3) & ~3u) << c.what;
+        ASSERT_EQ(pixels, m.heap.base) << c.what;
+        EXPECT_EQ(m.heap.blocks[pixels], (c.declared + 3) & ~3u) << c.what;
         for (size_t i = 0; i < c.expected.size(); i++)
             EXPECT_EQ(ram_read16(pixels + 2 * u32(i)), c.expected[i]) << c.what << " pixel " << i;
     }
 }
 
 TEST(PictureUnpack, HeldPicturesAreKept) {
-    CpuContext* ctx = startup_reset();
+    PictureMachine m;
     ram_write32(picture_pixels, 0x80190000);
     ram_write32(picture_packed, 0x80180000);
-    run(ctx, picture_rle_unpack);  // pixels held already
+    run(m.ctx, picture_rle_unpack);  // pixels held already
     EXPECT_EQ(ram_read32(picture_pixels), 0x80190000u);
     ram_write32(picture_pixels, 0);
     ram_write32(picture_packed, 0);
-    run(ctx, picture_rle_unpack);  // nothing packed
+    run(m.ctx, picture_rle_unpack);  // nothing packed
     EXPECT_EQ(ram_read32(picture_pixels), 0u);
-    EXPECT_TRUE(heap_standin.blocks.empty());
+    EXPECT_EQ(m.heap.requests, 0);
 }
 
 TEST(Picture, FailedAllocationsWriteNothingAndShowNothing) {
-    // The heap gives no block for the n-th request; whatever was read or
+    // The heap finds no room for the n-th request; whatever was read or
     // unpacked into "address 0" would land in low RAM.
-    for (int failing : {0, 1}) {
-        for (u32 packed : {1u, 0u}) {
-            if (!packed && failing == 1) continue;  // a raw picture asks once
-            FakeVram vram;
-            CpuContext* ctx = picture_machine(vram);
-            cd_file_standin.files["TITLE.PIC"] = packed ? packed_file(rle_stream(test_picture(240, 3)), 512 * 240 * 2)
-                                                        : raw_file(test_picture(240, 3));
-            int requests = 0;
-            seam_replace(0x8006b864, [&](CpuContext* c) {
-                if (requests++ == failing) c->r[2] = 0;
-                else heap_alloc(c);
-            });
-            for (u32 a = 0; a < 0x10000; a += 4) ram_write32(a, 0x5a5a5a5a);
-            run(ctx, resident_files_load, packed, name_addr, 240);
-            SCOPED_TRACE(testing::Message() << "packed " << packed << " failing " << failing);
-            for (u32 a = 0; a < 0x10000; a += 4) ASSERT_EQ(ram_read32(a), 0x5a5a5a5au) << std::hex << a;
-            EXPECT_EQ(vram.uploads, 0);
-            EXPECT_EQ(vram.clears, 0);
-            EXPECT_TRUE(heap_standin.blocks.empty());
-            EXPECT_EQ(ram_read32(picture_packed), 0u);
-            EXPECT_EQ(ram_read32(picture_pixels), 0u);
-        }
+    struct Case {
+        u32 packed;
+        int failing;
+    };
+    for (Case c : {Case{1, 0}, Case{1, 1}, Case{0, 0}}) {
+        PictureMachine m;
+        m.heap.fail_request = c.failing;
+        m.disc.files["TITLE.PIC"] = c.packed ? packed_file(rle_stream(test_picture(240, 3)), 512 * 240 * 2)
+                                             : raw_file(test_picture(240, 3));
+        for (u32 a = 0; a < 0x10000; a += 4) ram_write32(a, 0x5a5a5a5a);
+        run(m.ctx, resident_files_load, c.packed, name_addr, 240);
+        SCOPED_TRACE(testing::Message() << "packed " << c.packed << " failing " << c.failing);
+        for (u32 a = 0; a < 0x10000; a += 4) ASSERT_EQ(ram_read32(a), 0x5a5a5a5au) << std::hex << a;
+        EXPECT_EQ(m.disc.reads, c.failing);  // no read into a missing block
+        EXPECT_EQ(m.vram.uploads, 0);
+        EXPECT_EQ(m.vram.clears, 0);
+        EXPECT_TRUE(m.heap.blocks.empty());
+        EXPECT_EQ(ram_read32(picture_packed), 0u);
+        EXPECT_EQ(ram_read32(picture_pixels), 0u);
     }
 }

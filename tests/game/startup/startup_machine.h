@@ -1,14 +1,10 @@
 // A small machine for the start-up routines: the real function table, the
 // BIOS and the stand-ins at their start state, and helpers that lay out the
-// interrupt library's game data and read back the BIOS calls the game made.
+// interrupt library's game data and start it, so that waits see real
+// vertical-blank interrupts.
 #pragma once
-#include <cstdio>
-#include <ostream>
 #include <string>
-#include <vector>
 
-#include "game/engine/cd_file_standin.h"
-#include "game/engine/heap_standin.h"
 #include "game/startup/intr_words.h"
 #include "runtime/bios.h"
 #include "runtime/bios_state.h"
@@ -18,6 +14,7 @@
 #include "runtime/memory.h"
 #include "services/frame_services_standin.h"
 #include "services/level_detect_standin.h"
+#include "tests/support/bios_calls_seen.h"
 #include "tests/support/machine.h"
 
 // Where a test's host-side caller pretends to be.
@@ -28,8 +25,6 @@ inline CpuContext* startup_reset() {
     CpuContext* ctx = test_machine_reset();
     function_map_build(game_functions.entries, game_functions.header.count);
     frame_services_standin = FrameServicesStandin{};
-    heap_standin = HeapStandin{};
-    cd_file_standin = CdFileStandin{};
     level_detect_texts.clear();
     recent_events_clear();
     ctx->r[29] = 0x801fff00;
@@ -85,34 +80,4 @@ inline void intr_library_start(CpuContext* ctx) {
     intr_game_data();
     run(ctx, 0x8008655c);  // intr_callbacks_init
     schedule_event(ctx, slot_scanline, scanline_cycles);
-}
-
-// One BIOS call as the BIOS's recent-events line records it.
-struct BiosCallSeen {
-    char vector;
-    u32 function;
-    u32 a0;
-    u32 a1;
-    u32 ra;
-    bool operator==(const BiosCallSeen&) const = default;
-};
-
-inline std::vector<BiosCallSeen> bios_calls_seen() {
-    std::vector<BiosCallSeen> calls;
-    char entry[256];
-    for (int i = 0; i < 128; i++) {
-        if (!recent_event_at(i, entry, sizeof entry)) continue;
-        unsigned long long cycles;
-        char vector;
-        unsigned function, a0, a1, ra;
-        if (std::sscanf(entry, "%llu %c0:%x a0=%x a1=%x ra=%x", &cycles, &vector, &function, &a0, &a1, &ra) == 6)
-            calls.push_back({vector, function, a0, a1, ra});
-    }
-    return calls;
-}
-
-inline void PrintTo(const BiosCallSeen& c, std::ostream* os) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%c0:%02X a0=%08X a1=%08X ra=%08X", c.vector, c.function, c.a0, c.a1, c.ra);
-    *os << text;
 }
