@@ -15,3 +15,4 @@ u32 cd_dma_read() { return 0; }
 void cd_response_event(CpuContext*) {}
 void cd_sector_event(CpuContext*) {}
 std::string cd_status_text() { return "no drive"; }
+void voice_streams_pump() {}

@@ -1,0 +1,149 @@
+// The 'SPU ' section of a save state. Writing appends the live state; reading
+// fills a copy, checks it and takes it over only when the whole section is
+// sound, so that a short or corrupt section leaves the SPU as it was.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "devices/spu.h"
+#include "devices/spu_state.h"
+#include "runtime/log.h"
+
+namespace {
+
+constexpr u32 section_tag = state_tag_value("SPU ");
+// The largest value a level counter reaches: the slowest threshold, 4 << 20.
+constexpr s32 counter_limit = 4 << 20;
+
+struct CdSaved {
+    std::vector<s16> samples;
+    double position = 0.0;
+    s16 last[2] = {0, 0};
+};
+
+// The fields from sound RAM to the reverb phase.
+void machine_fields(StateStream& s, SpuState& st) {
+    state_bytes(s, st.ram, sizeof st.ram);
+    state_bytes(s, st.regs, sizeof st.regs);
+    state_bytes(s, st.voices, sizeof st.voices);
+    state_value(s, st.end_flags);
+    state_value(s, st.transfer_address);
+    state_value(s, st.irq_flag);
+    state_value(s, st.main_level_l);
+    state_value(s, st.main_counter_l);
+    state_value(s, st.main_level_r);
+    state_value(s, st.main_counter_r);
+    state_value(s, st.noise_timer);
+    state_value(s, st.noise);
+    state_value(s, st.reverb_address);
+    state_value(s, st.reverb_out_l);
+    state_value(s, st.reverb_out_r);
+    state_value(s, st.reverb_phase);
+}
+
+void cycle_fields(StateStream& s, SpuState& st) {
+    state_value(s, st.last_cycles);
+    state_value(s, st.cycle_remainder);
+}
+
+void cd_queue_write(StateStream& s) {
+    const SampleQueue& q = spu_cd_input.queue;
+    u32 count = q.count;
+    state_value(s, count);
+    u32 first = std::min(count, spu_second_samples - q.head);
+    state_bytes(s, const_cast<s16*>(q.data + q.head), first * sizeof(s16));
+    state_bytes(s, const_cast<s16*>(q.data), (count - first) * sizeof(s16));
+}
+
+// Reads the count and, when it is whole stereo frames within one second and
+// within what the stream still holds, the samples.
+void cd_queue_read(StateStream& s, std::vector<s16>& samples) {
+    u32 count = 0;
+    state_value(s, count);
+    if (count > spu_second_samples || (count & 1) || u64(count) * sizeof(s16) > state_remaining(s)) {
+        if (s.ok) log_line(log_spu, "SPU section: CD input count %u is not possible here", count);
+        s.ok = 0;
+        return;
+    }
+    samples.resize(count);
+    state_bytes(s, samples.data(), count * sizeof(s16));
+}
+
+bool level_ok(s32 level, s32 max) { return level >= 0 && level <= max; }
+bool counter_ok(s32 counter) { return counter >= 0 && counter <= counter_limit; }
+
+// Brings addresses into sound RAM and flags to their bits; returns what makes
+// the state impossible, or null.
+const char* section_fault(SpuState& st, const CdSaved& cd) {
+    for (SpuVoice& v : st.voices) {
+        v.block_address &= spu_ram_mask;
+        v.repeat_address &= spu_ram_mask;
+        v.reserved = 0;
+        if (v.pitch_counter >= 0x1C000) return "a voice's pitch counter is past its block";
+        if (v.env_state < env_off || v.env_state > env_release) return "a voice's envelope state is unknown";
+        if (!level_ok(v.env_level, 0x7FFF) || !level_ok(v.volume_level_l, 0x8000) ||
+            !level_ok(v.volume_level_r, 0x8000))
+            return "a voice's level is out of range";
+        if (!counter_ok(v.env_counter) || !counter_ok(v.sweep_counter_l) || !counter_ok(v.sweep_counter_r))
+            return "a voice's step counter is out of range";
+    }
+    st.transfer_address &= spu_ram_mask & ~1u;
+    st.reverb_address &= spu_ram_mask & ~1u;
+    st.irq_flag = st.irq_flag ? 1 : 0;
+    st.reverb_phase &= 1;
+    if (!level_ok(st.main_level_l, 0x8000) || !level_ok(st.main_level_r, 0x8000) ||
+        !counter_ok(st.main_counter_l) || !counter_ok(st.main_counter_r))
+        return "the main volume is out of range";
+    if (st.noise_timer < 0 || st.noise_timer > 0x40000) return "the noise timer is out of range";
+    if (st.cycle_remainder >= spu_cycles_per_sample) return "the cycle remainder is a sample or more";
+    if (!std::isfinite(cd.position) || cd.position < 0.0 || cd.position >= 1.0)
+        return "the CD input position is out of range";
+    return nullptr;
+}
+
+void take_over(const SpuState& st, const CdSaved& cd) {
+    spu = st;
+    SampleQueue& q = spu_cd_input.queue;
+    sample_queue_clear(q);
+    for (size_t i = 0; i < cd.samples.size(); i++) q.data[i] = cd.samples[i];
+    q.count = u32(cd.samples.size());
+    spu_cd_input.resampler.position = cd.position;
+    spu_cd_input.resampler.last[0] = cd.last[0];
+    spu_cd_input.resampler.last[1] = cd.last[1];
+    spu_output.clear();
+    sample_queue_clear(spu_voice_input.queue);
+    for (VoiceHistory& vh : voice_history) vh.valid = 0;
+}
+
+}  // namespace
+
+void spu_serialize_chunk(StateStream& s) {
+    if (!s.reading) {
+        state_tag(s, section_tag);
+        machine_fields(s, spu);
+        cd_queue_write(s);
+        state_value(s, spu_cd_input.resampler.position);
+        state_value(s, spu_cd_input.resampler.last);
+        cycle_fields(s, spu);
+        return;
+    }
+    auto staged = std::make_unique<SpuState>();
+    CdSaved cd;
+    const u8 ok_before = s.ok;
+    s.ok = 1;
+    state_tag(s, section_tag);
+    if (!s.ok) log_line(log_spu, "SPU section: wrong tag");
+    machine_fields(s, *staged);
+    cd_queue_read(s, cd.samples);
+    state_value(s, cd.position);
+    state_value(s, cd.last);
+    cycle_fields(s, *staged);
+    if (!s.ok) {
+        log_line(log_spu, "SPU section is cut short or corrupt; the SPU is left as it was");
+    } else if (const char* fault = section_fault(*staged, cd)) {
+        log_line(log_spu, "SPU section rejected: %s", fault);
+        s.ok = 0;
+    }
+    s.ok = s.ok && ok_before;
+    if (s.ok) take_over(*staged, cd);
+}

@@ -1,0 +1,170 @@
+// The SPU's state and the calls between its parts. Everything here lives once,
+// for the whole process, and is touched only on the main thread.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "runtime/types.h"
+
+constexpr u32 spu_ram_size = 0x80000;
+constexpr u32 spu_ram_mask = 0x7FFFF;
+constexpr int spu_voice_count = 24;
+constexpr u32 spu_cycles_per_sample = 768;
+// One second of interleaved stereo at 44,100 Hz, in samples.
+constexpr u32 spu_second_samples = 88200;
+
+// Register offsets from 0x1F801C00.
+enum SpuReg : u32 {
+    reg_main_volume_l = 0x180,
+    reg_main_volume_r = 0x182,
+    reg_reverb_out_l = 0x184,
+    reg_reverb_out_r = 0x186,
+    reg_key_on = 0x188,
+    reg_key_on_hi = 0x18A,
+    reg_key_off = 0x18C,
+    reg_key_off_hi = 0x18E,
+    reg_pitch_mod = 0x190,
+    reg_noise_on = 0x194,
+    reg_reverb_on = 0x198,
+    reg_end_flags = 0x19C,
+    reg_end_flags_hi = 0x19E,
+    reg_reverb_start = 0x1A2,
+    reg_irq_address = 0x1A4,
+    reg_transfer_address = 0x1A6,
+    reg_data_port = 0x1A8,
+    reg_control = 0x1AA,
+    reg_status = 0x1AE,
+    reg_cd_volume_l = 0x1B0,
+    reg_cd_volume_r = 0x1B2,
+    reg_current_main_l = 0x1B8,
+    reg_current_main_r = 0x1BA,
+    reg_voice_levels = 0x200,
+};
+
+// Control register bits.
+enum SpuControl : u16 {
+    ctrl_cd_audio = 1u << 0,
+    ctrl_cd_reverb = 1u << 2,
+    ctrl_irq_enable = 1u << 6,
+    ctrl_reverb_master = 1u << 7,
+    ctrl_unmute = 1u << 14,
+};
+
+enum EnvelopeState : s32 { env_off = 0, env_attack, env_decay, env_sustain, env_release };
+
+// One voice; the layout is the save-state record.
+struct SpuVoice {
+    u32 block_address;   // byte address of the ADPCM block being played
+    u32 repeat_address;  // byte address to continue at after a repeat block
+    u32 pitch_counter;   // bits 12+: sample index 0-27, bits 0-11: fraction
+    s16 samples[31];     // three carried from the previous block, then the block's 28
+    s16 adpcm_newest;
+    s16 adpcm_older;
+    u8 block_flags;      // bit 0 loop end, bit 1 repeat, bit 2 loop start
+    u8 reserved;
+    s32 env_state;
+    s32 env_level;
+    s32 env_counter;
+    s32 volume_level_l;
+    s32 sweep_counter_l;
+    s32 volume_level_r;
+    s32 sweep_counter_r;
+    s32 last_output;     // the sample after the envelope, 0 while off
+};
+static_assert(sizeof(SpuVoice) == 112);
+static_assert(offsetof(SpuVoice, samples) == 12);
+static_assert(offsetof(SpuVoice, adpcm_newest) == 74);
+static_assert(offsetof(SpuVoice, block_flags) == 78);
+static_assert(offsetof(SpuVoice, env_state) == 80);
+static_assert(offsetof(SpuVoice, last_output) == 108);
+
+// Everything of the SPU that a save state carries, apart from the CD input.
+struct SpuState {
+    u8 ram[spu_ram_size];
+    u16 regs[512];  // the register image; the host is little-endian
+    SpuVoice voices[spu_voice_count];
+    u32 end_flags;
+    u32 transfer_address;
+    u8 irq_flag;
+    s32 main_level_l;
+    s32 main_counter_l;
+    s32 main_level_r;
+    s32 main_counter_r;
+    s32 noise_timer;
+    u16 noise = 1;
+    u32 reverb_address;
+    s32 reverb_out_l;
+    s32 reverb_out_r;
+    u8 reverb_phase;
+    u64 last_cycles;
+    u64 cycle_remainder;
+};
+extern SpuState spu;
+
+inline u16 spu_reg(u32 offset) { return spu.regs[offset >> 1]; }
+// A register pair holding one bit per voice, voices 0-15 in the lower one.
+inline u32 spu_reg_voice_bits(u32 offset) { return u32(spu.regs[offset >> 1]) | (u32(spu.regs[(offset >> 1) + 1]) << 16); }
+inline s16 spu_ram_sample(u32 address) {
+    u32 a = address & (spu_ram_mask & ~1u);
+    return s16(spu.ram[a] | (spu.ram[a + 1] << 8));
+}
+inline void spu_ram_store_sample(u32 address, s16 value) {
+    u32 a = address & (spu_ram_mask & ~1u);
+    spu.ram[a] = u8(value);
+    spu.ram[a + 1] = u8(u16(value) >> 8);
+}
+
+// The samples of one voice around its current block, for the 8-tap
+// interpolation: six before the block, its 28, four of the next one.
+struct VoiceHistory {
+    s16 h[38];
+    u8 valid;
+};
+extern VoiceHistory voice_history[spu_voice_count];
+
+// Sums of one output sample.
+struct MixSums {
+    s32 dry_l;
+    s32 dry_r;
+    s32 reverb_l;
+    s32 reverb_r;
+};
+
+// A queue of interleaved stereo samples of fixed capacity (one second); a
+// push into a full queue drops the oldest sample.
+struct SampleQueue {
+    s16 data[spu_second_samples];
+    u32 head;
+    u32 count;
+};
+struct ResamplerState {
+    s16 history[16][2];  // frame 15 the newest
+    double position;
+    s16 last[2];
+};
+struct SpuInput {
+    SampleQueue queue;
+    ResamplerState resampler;
+};
+extern SpuInput spu_cd_input;
+extern SpuInput spu_voice_input;
+
+// Interleaved stereo output made since the last hand-over.
+extern std::vector<s16> spu_output;
+
+// Makes every output sample due up to the CPU's cycle counter.
+void spu_generate();
+// Raises the SPU interrupt when the address lies in the IRQ address's 16-byte line.
+void spu_irq_check(u32 address);
+void spu_key_on(int voice);
+// Decodes `count` samples of a 16-byte ADPCM block with the given filter history.
+void adpcm_decode(const u8* block, s16& newest, s16& older, s16* out, int count);
+void voice_lookahead_update(int voice, bool key_on);
+// Runs the 24 voices for one output sample.
+void spu_voices_mix(MixSums& sums, u32 pitch_mod, u32 noise_on, u32 reverb_on, s32 filter_mode);
+// Runs the reverb for one output sample and adds its output to the dry sums.
+void spu_reverb_mix(MixSums& sums, u16 control);
+void resample_push(SpuInput& input, const s16* frames, s32 count, u32 rate);
+// Takes the oldest stereo pair; false (and nothing taken) when fewer than two samples wait.
+bool sample_queue_pop(SampleQueue& q, s16& left, s16& right);
+void sample_queue_clear(SampleQueue& q);

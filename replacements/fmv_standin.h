@@ -1,0 +1,12 @@
+// What the stand-in replacement movie plays, for tests to drive.
+#pragma once
+#include "runtime/types.h"
+
+struct FmvStandin {
+    bool active = false;
+    bool has_sound = false;
+    s16 left = 0;       // the pair handed out while it has sound
+    s16 right = 0;
+    u64 samples_given = 0;
+};
+extern FmvStandin fmv_standin;
