@@ -1,0 +1,98 @@
+// A reset machine with a fresh SPU, driven through its registers.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "devices/spu.h"
+#include "devices/spu_state.h"
+#include "frontend/audio_feed_standin.h"
+#include "frontend/settings.h"
+#include "replacements/fmv_standin.h"
+#include "runtime/events.h"
+#include "tests/support/machine.h"
+
+constexpr u32 spu_base = 0x1F801C00;
+constexpr u32 voice_reg(int v, u32 r) { return spu_base + 16 * u32(v) + r; }
+
+// Register values used by many tests.
+constexpr u16 ctrl_on = 0xC000;            // enabled and unmuted
+constexpr u16 adsr_instant_low = 0x00FF;   // attack shift 0 step 0, slowest decay, sustain level 15
+constexpr u16 adsr_hold_high = 0x1F00;     // sustain: linear increase at the slowest rate, release shift 0
+
+class SpuTest : public ::testing::Test {
+protected:
+    CpuContext* ctx = nullptr;
+
+    void SetUp() override {
+        ctx = test_machine_reset();
+        // The reset keeps the global state across machine resets, as at start-up
+        // only a fresh process clears it; give each test a fresh one.
+        static const SpuState fresh{};
+        static const SpuInput fresh_input{};
+        spu = fresh;
+        spu_cd_input = fresh_input;
+        spu_voice_input = fresh_input;
+        for (VoiceHistory& vh : voice_history) vh = VoiceHistory{};
+        spu_output.clear();
+        audio_feed_standin = AudioFeedStandin{};
+        fmv_standin = FmvStandin{};
+        setting_soundfilter = 1;
+        i_stat = 0;
+    }
+    void TearDown() override { setting_soundfilter = 1; }
+
+    void write(u32 addr, u16 value) { spu_write(ctx, addr, value); }
+    u16 read(u32 addr) { return spu_read(addr); }
+
+    // Moves the CPU on by n output samples and makes them.
+    void run_samples(u64 n) {
+        ctx->cycles += n * spu_cycles_per_sample;
+        spu_catch_up();
+    }
+    // The output made so far, emptied.
+    std::vector<s16> take_output() {
+        std::vector<s16> out = spu_output;
+        spu_output.clear();
+        return out;
+    }
+
+    // Writes bytes into sound RAM through the data port (address a multiple of 8).
+    void upload(u32 address, const std::vector<u8>& bytes) {
+        write(spu_base + reg_transfer_address, u16(address / 8));
+        for (size_t i = 0; i < bytes.size(); i += 2)
+            write(spu_base + reg_data_port, u16(bytes[i] | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0)));
+    }
+
+    // A voice ready to be keyed on: start address, pitch, fixed volumes, envelope.
+    void voice_setup(int v, u32 start, u16 pitch, u16 volume = 0x3FFF, u16 adsr_low = adsr_instant_low,
+                     u16 adsr_high = adsr_hold_high) {
+        write(voice_reg(v, 0x0), volume);
+        write(voice_reg(v, 0x2), volume);
+        write(voice_reg(v, 0x4), pitch);
+        write(voice_reg(v, 0x6), u16(start / 8));
+        write(voice_reg(v, 0x8), adsr_low);
+        write(voice_reg(v, 0xA), adsr_high);
+    }
+    void key_on(u32 voices) {
+        write(spu_base + reg_key_on, u16(voices));
+        write(spu_base + reg_key_on_hi, u16(voices >> 16));
+    }
+    void key_off(u32 voices) {
+        write(spu_base + reg_key_off, u16(voices));
+        write(spu_base + reg_key_off_hi, u16(voices >> 16));
+    }
+};
+
+// One 16-byte ADPCM block: header byte (shift, filter), flags, 28 nibbles.
+inline std::vector<u8> adpcm_block(u8 shift_filter, u8 flags, const std::vector<int>& nibbles) {
+    std::vector<u8> b(16, 0);
+    b[0] = shift_filter;
+    b[1] = flags;
+    for (size_t j = 0; j < nibbles.size() && j < 28; j++) b[2 + j / 2] |= u8((nibbles[j] & 15) << ((j & 1) * 4));
+    return b;
+}
+// A block of one repeated nibble.
+inline std::vector<u8> adpcm_constant(u8 shift, u8 flags, int nibble) {
+    return adpcm_block(shift, flags, std::vector<int>(28, nibble));
+}

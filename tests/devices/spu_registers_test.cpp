@@ -1,0 +1,131 @@
+// Register reads and writes, transfers by data port and DMA, the
+// address-match interrupt, key-on and key-off.
+#include "tests/devices/spu_fixture.h"
+
+namespace {
+
+using SpuRegisters = SpuTest;
+
+TEST_F(SpuRegisters, KeyOnStartsVoicesOfBothHalvesAndKeyOffReleasesOnlyRunningOnes) {
+    for (int v = 0; v < 24; v++) voice_setup(v, 0x1000, 0x1000);
+    upload(0x1000, adpcm_constant(0, 0x02, 0));
+    // The two halves of a 32-bit key-on word, low first; bits 8-15 of the high half name no voice.
+    write(spu_base + reg_key_on, 0x0005);
+    write(spu_base + reg_key_on_hi, 0xFF81);
+    for (int v = 0; v < 24; v++) {
+        bool on = v == 0 || v == 2 || v == 16 || v == 23;
+        EXPECT_EQ(spu.voices[v].env_state, on ? env_attack : env_off) << v;
+        if (on) {
+            EXPECT_EQ(spu.voices[v].block_address, 0x1000u);
+        }
+    }
+    key_off(0x0001 | 0x0002 | (1u << 16));  // voice 1 is off: it stays off
+    EXPECT_EQ(spu.voices[0].env_state, env_release);
+    EXPECT_EQ(spu.voices[1].env_state, env_off);
+    EXPECT_EQ(spu.voices[2].env_state, env_attack);
+    EXPECT_EQ(spu.voices[16].env_state, env_release);
+}
+
+TEST_F(SpuRegisters, DataPortAndDmaWrapAtTheEndOfSoundRam) {
+    write(spu_base + reg_transfer_address, 0xFFFF);  // 0x7FFF8
+    for (u16 v : {0x1111, 0x2222, 0x3333}) write(spu_base + reg_data_port, v);
+    EXPECT_EQ(spu.transfer_address, 0x7FFFEu);
+    write(spu_base + reg_data_port, 0xBBAA);  // the last two bytes of sound RAM
+    EXPECT_EQ(spu.ram[0x7FFFE], 0xAA);
+    EXPECT_EQ(spu.ram[0x7FFFF], 0xBB);
+    EXPECT_EQ(spu.transfer_address, 0u);
+
+    spu.ram[0] = 0xCC;
+    spu.ram[1] = 0xDD;
+    write(spu_base + reg_transfer_address, 0xFFFF);
+    for (int i = 0; i < 3; i++) write(spu_base + reg_data_port, 0);
+    spu.ram[0x7FFFE] = 0xAA;
+    spu.ram[0x7FFFF] = 0xBB;
+    EXPECT_EQ(spu_dma_read(), 0xDDCCBBAAu);
+    EXPECT_EQ(spu.transfer_address, 2u);
+
+    // A DMA write puts the low halfword first.
+    write(spu_base + reg_transfer_address, 0x0010);
+    spu_dma_write(0x44332211);
+    EXPECT_EQ(spu.ram[0x80], 0x11);
+    EXPECT_EQ(spu.ram[0x83], 0x44);
+    EXPECT_EQ(spu.transfer_address, 0x84u);
+    EXPECT_EQ(read(spu_base + reg_data_port), 0);
+}
+
+TEST_F(SpuRegisters, AddressMatchRaisesOneInterruptUntilAcknowledged) {
+    write(spu_base + reg_irq_address, 0x0204);  // byte 0x1020, line 0x1020-0x102F
+    write(spu_base + reg_control, ctrl_on | ctrl_irq_enable);
+    write(spu_base + reg_transfer_address, 0x0200);
+    for (int i = 0; i < 3; i++) spu_dma_write(0);  // 0x1000-0x100B: before the line
+    EXPECT_EQ(i_stat & irq_spu, 0u);
+    for (int i = 0; i < 6; i++) spu_dma_write(0);  // 0x100C-0x1023: reaches the line
+    EXPECT_EQ(i_stat & irq_spu, irq_spu);
+    EXPECT_EQ(read(spu_base + reg_status) & 0x40, 0x40);
+
+    // Acknowledged in the interrupt controller only: the SPU raises nothing more.
+    i_stat = 0;
+    write(spu_base + reg_transfer_address, 0x0204);
+    for (int i = 0; i < 4; i++) spu_dma_write(0);
+    EXPECT_EQ(i_stat & irq_spu, 0u);
+    EXPECT_EQ(read(spu_base + reg_status) & 0x40, 0x40);
+
+    // A control write with bit 6 clear acknowledges; the next match raises again,
+    // here by a voice fetching a block in the line.
+    write(spu_base + reg_control, ctrl_on);
+    EXPECT_EQ(read(spu_base + reg_status) & 0x40, 0);
+    write(spu_base + reg_control, ctrl_on | ctrl_irq_enable);
+    upload(0x1000, adpcm_constant(0, 0, 0));
+    upload(0x1010, adpcm_constant(0, 0, 0));
+    i_stat = 0;
+    voice_setup(0, 0x1000, 0x4000);
+    key_on(1);
+    EXPECT_EQ(i_stat & irq_spu, 0u);
+    run_samples(7);  // 7 x 0x4000 = 28 samples: the second block
+    EXPECT_EQ(i_stat & irq_spu, 0u);
+    run_samples(7);  // the third block, at 0x1020
+    EXPECT_EQ(i_stat & irq_spu, irq_spu);
+}
+
+TEST_F(SpuRegisters, StatusMirrorsControlBits) {
+    struct Case {
+        u16 control;
+        u16 status;
+    };
+    const Case cases[] = {
+        {0x0000, 0x0000}, {0x003F, 0x00BF}, {0x0020, 0x00A0}, {0x001F, 0x001F},
+        {0xFF80, 0x0000}, {0xC03A, 0x00BA},
+    };
+    for (const Case& c : cases) {
+        write(spu_base + reg_control, c.control);
+        EXPECT_EQ(read(spu_base + reg_status), c.status) << std::hex << c.control;
+    }
+}
+
+TEST_F(SpuRegisters, ReadsGiveLevelsFlagsAndTheImage) {
+    voice_setup(3, 0x1000, 0x1000, 0x4000);
+    write(voice_reg(3, 0x2), 0x3FFF);
+    upload(0x1000, adpcm_constant(0, 0x01, 0));
+    key_on(1u << 3);
+    run_samples(2);
+    EXPECT_EQ(read(voice_reg(3, 0xC)), 28672);          // two attack steps of 14,336
+    EXPECT_EQ(read(spu_base + 0x200 + 12), 0x8000);     // fixed 0x4000: volume -32768, level 32768
+    EXPECT_EQ(read(spu_base + 0x200 + 14), 32766);      // fixed 0x3FFF
+    write(voice_reg(3, 0xC), 0x1234);                   // stored only
+    EXPECT_EQ(read(voice_reg(3, 0xC)), 28672);
+
+    run_samples(28);  // past the loop-end block: end flag, voice off
+    EXPECT_EQ(read(spu_base + reg_end_flags), 1u << 3);
+    EXPECT_EQ(read(spu_base + reg_end_flags_hi), 0u);
+
+    write(spu_base + 0x184, 0x5555);
+    EXPECT_EQ(read(spu_base + 0x184), 0x5555);
+    write(spu_base + 0x200, 0x7777);  // beyond the stored image
+    for (u32 a = 0x1F801E60; a < 0x1F802000; a += 2) ASSERT_EQ(read(a), 0) << std::hex << a;
+
+    // A repeat-address write takes effect at once.
+    write(voice_reg(5, 0xE), 0x0123);
+    EXPECT_EQ(spu.voices[5].repeat_address, 0x918u);
+}
+
+}  // namespace
