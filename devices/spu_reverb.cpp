@@ -3,10 +3,9 @@
 // back to the output rate by a cubic midpoint estimate.
 #include "devices/spu_state.h"
 
-namespace {
+s32 reverb_history[4][2];
 
-// The four newest reverb outputs, oldest first; not saved.
-s32 history[4][2];
+namespace {
 
 enum ReverbReg : u32 {
     apf_offset_1 = 0x1C0,
@@ -114,16 +113,16 @@ void reverb_even(s32 in_l, s32 in_r, bool master) {
     u32 next = (spu.reverb_address + 2) & 0x7FFFE;
     spu.reverb_address = next < w.base ? w.base : next;
     for (int i = 0; i < 3; i++) {
-        history[i][0] = history[i + 1][0];
-        history[i][1] = history[i + 1][1];
+        reverb_history[i][0] = reverb_history[i + 1][0];
+        reverb_history[i][1] = reverb_history[i + 1][1];
     }
-    history[3][0] = spu.reverb_out_l;
-    history[3][1] = spu.reverb_out_r;
+    reverb_history[3][0] = spu.reverb_out_l;
+    reverb_history[3][1] = spu.reverb_out_r;
 }
 
 // The Catmull-Rom value halfway between the two middle outputs of the history.
 s32 midpoint(int side) {
-    s64 h0 = history[0][side], h1 = history[1][side], h2 = history[2][side], h3 = history[3][side];
+    s64 h0 = reverb_history[0][side], h1 = reverb_history[1][side], h2 = reverb_history[2][side], h3 = reverb_history[3][side];
     s64 a = (h3 - h0) + 3 * (h1 - h2);
     s64 b = 2 * h0 - 5 * h1 + 4 * h2 - h3;
     s64 c = h2 - h0;
@@ -141,8 +140,8 @@ void spu_reverb_mix(MixSums& sums, u16 control) {
             sums.dry_r += midpoint(1);
         }
     } else if (master) {
-        sums.dry_l += history[2][0];
-        sums.dry_r += history[2][1];
+        sums.dry_l += reverb_history[2][0];
+        sums.dry_r += reverb_history[2][1];
     }
     spu.reverb_phase ^= 1;
 }

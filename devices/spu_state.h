@@ -122,6 +122,9 @@ struct VoiceHistory {
 };
 extern VoiceHistory voice_history[spu_voice_count];
 
+// The four newest reverb outputs, oldest first; not saved.
+extern s32 reverb_history[4][2];
+
 // Sums of one output sample.
 struct MixSums {
     s32 dry_l;

@@ -34,6 +34,7 @@ protected:
         spu_cd_input = fresh_input;
         spu_voice_input = fresh_input;
         for (VoiceHistory& vh : voice_history) vh = VoiceHistory{};
+        for (auto& pair : reverb_history) pair[0] = pair[1] = 0;
         spu_output.clear();
         audio_feed_standin = AudioFeedStandin{};
         fmv_standin = FmvStandin{};
