@@ -122,7 +122,8 @@ void reverb_even(s32 in_l, s32 in_r, bool master) {
 
 // The Catmull-Rom value halfway between the two middle outputs of the history.
 s32 midpoint(int side) {
-    s64 h0 = reverb_history[0][side], h1 = reverb_history[1][side], h2 = reverb_history[2][side], h3 = reverb_history[3][side];
+    s64 h0 = reverb_history[0][side], h1 = reverb_history[1][side];
+    s64 h2 = reverb_history[2][side], h3 = reverb_history[3][side];
     s64 a = (h3 - h0) + 3 * (h1 - h2);
     s64 b = 2 * h0 - 5 * h1 + 4 * h2 - h3;
     s64 c = h2 - h0;
