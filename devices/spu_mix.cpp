@@ -22,13 +22,8 @@ void output_trim() {
     spu_output.erase(spu_output.begin(), spu_output.end() - spu_second_samples);
 }
 
-void make_sample() {
-    const u16 control = spu_reg(reg_control);
-    noise_step(control);
-    MixSums sums{0, 0, 0, 0};
-    spu_voices_mix(sums, spu_reg_voice_bits(reg_pitch_mod), spu_reg_voice_bits(reg_noise_on),
-                   spu_reg_voice_bits(reg_reverb_on), setting_soundfilter);
-
+// The CD, replacement-movie and voice-input pair of one output sample.
+void inputs_take(s32& left, s32& right) {
     s16 cd_l = 0, cd_r = 0;
     sample_queue_pop(spu_cd_input.queue, cd_l, cd_r);
     if (fmv_replacement_active()) {
@@ -40,33 +35,57 @@ void make_sample() {
             cd_l = cd_r = 0;
         }
     }
-    s32 left = cd_l, right = cd_r;
+    left = cd_l;
+    right = cd_r;
     s16 voice_l, voice_r;
     if (sample_queue_pop(spu_voice_input.queue, voice_l, voice_r)) {
         left = clamp16(left + voice_l);
         right = clamp16(right + voice_r);
     }
-    if (control & ctrl_cd_audio) {
-        s32 l = (left * s16(spu_reg(reg_cd_volume_l))) >> 15;
-        s32 r = (right * s16(spu_reg(reg_cd_volume_r))) >> 15;
-        sums.dry_l += l;
-        sums.dry_r += r;
-        if (control & ctrl_cd_reverb) {
-            sums.reverb_l += l;
-            sums.reverb_r += r;
-        }
+}
+
+// Makes `count` output samples (at most a chunk). The registers cannot change
+// within it, so the voices run one after another over all of its samples.
+void make_samples(int count) {
+    const u16 control = spu_reg(reg_control);
+    MixChunk c;
+    c.count = count;
+    for (int k = 0; k < count; k++) {
+        noise_step(control);
+        c.noise[k] = s16(spu.noise);
+        c.dry_l[k] = c.dry_r[k] = c.reverb_l[k] = c.reverb_r[k] = 0;
     }
+    spu_voices_run(c, spu_reg_voice_bits(reg_pitch_mod), spu_reg_voice_bits(reg_noise_on),
+                   spu_reg_voice_bits(reg_reverb_on), setting_soundfilter);
 
-    spu_reverb_mix(sums, control);
-
-    s32 main_l = volume_step(spu_reg(reg_main_volume_l), spu.main_level_l, spu.main_counter_l);
-    s32 main_r = volume_step(spu_reg(reg_main_volume_r), spu.main_level_r, spu.main_counter_r);
+    const s32 cd_volume_l = s16(spu_reg(reg_cd_volume_l));
+    const s32 cd_volume_r = s16(spu_reg(reg_cd_volume_r));
+    const u16 main_reg_l = spu_reg(reg_main_volume_l), main_reg_r = spu_reg(reg_main_volume_r);
     const bool unmuted = control & ctrl_unmute;
-    s32 out_l = unmuted ? clamp16(sums.dry_l) : 0;
-    s32 out_r = unmuted ? clamp16(sums.dry_r) : 0;
-    if (spu_output.size() >= 2 * spu_second_samples) output_trim();
-    spu_output.push_back(s16(clamp16((out_l * main_l) >> 15)));
-    spu_output.push_back(s16(clamp16((out_r * main_r) >> 15)));
+    if (spu_output.size() + 2 * size_t(count) > 2 * spu_second_samples) output_trim();
+    for (int k = 0; k < count; k++) {
+        s32 dry_l = c.dry_l[k], dry_r = c.dry_r[k];
+        s32 reverb_l = c.reverb_l[k], reverb_r = c.reverb_r[k];
+        s32 left, right;
+        inputs_take(left, right);
+        if (control & ctrl_cd_audio) {
+            s32 l = (left * cd_volume_l) >> 15;
+            s32 r = (right * cd_volume_r) >> 15;
+            dry_l += l;
+            dry_r += r;
+            if (control & ctrl_cd_reverb) {
+                reverb_l += l;
+                reverb_r += r;
+            }
+        }
+        spu_reverb_mix(dry_l, dry_r, reverb_l, reverb_r, control);
+        s32 main_l = volume_step(main_reg_l, spu.main_level_l, spu.main_counter_l);
+        s32 main_r = volume_step(main_reg_r, spu.main_level_r, spu.main_counter_r);
+        s32 out_l = unmuted ? clamp16(dry_l) : 0;
+        s32 out_r = unmuted ? clamp16(dry_r) : 0;
+        spu_output.push_back(s16(clamp16((out_l * main_l) >> 15)));
+        spu_output.push_back(s16(clamp16((out_r * main_r) >> 15)));
+    }
 }
 
 }  // namespace
@@ -78,9 +97,17 @@ void spu_generate() {
     if (now <= spu.last_cycles) return;
     spu.cycle_remainder += now - spu.last_cycles;
     spu.last_cycles = now;
-    while (spu.cycle_remainder >= spu_cycles_per_sample) {
-        spu.cycle_remainder -= spu_cycles_per_sample;
-        make_sample();
+    u64 due = spu.cycle_remainder / spu_cycles_per_sample;
+    spu.cycle_remainder %= spu_cycles_per_sample;
+    while (due > 0) {
+        u32 count = u32(std::min<u64>(due, spu_chunk_max));
+        // While the reverb writes its work area, a voice that may read there
+        // runs sample by sample, so that it reads what the reverb wrote before.
+        if (count > 1 && (spu_reg(reg_control) & ctrl_reverb_master) &&
+            spu_voices_reach(u32(spu_reg(reg_reverb_start)) * 8, count))
+            count = 1;
+        make_samples(int(count));
+        due -= count;
     }
     output_trim();
 }

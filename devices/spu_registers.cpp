@@ -62,7 +62,7 @@ void spu_reset() {
     sample_queue_clear(spu_cd_input.queue);
     sample_queue_clear(spu_voice_input.queue);
     spu_output.clear();
-    spu_output.reserve(2 * spu_second_samples);
+    spu_output.reserve(2 * (spu_second_samples + spu_chunk_max));
     spu.reverb_address = 0;
 }
 

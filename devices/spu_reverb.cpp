@@ -132,17 +132,17 @@ s32 midpoint(int side) {
 
 }  // namespace
 
-void spu_reverb_mix(MixSums& sums, u16 control) {
+void spu_reverb_mix(s32& dry_l, s32& dry_r, s32 in_l, s32 in_r, u16 control) {
     const bool master = control & ctrl_reverb_master;
     if (spu.reverb_phase == 0) {
-        reverb_even(sums.reverb_l, sums.reverb_r, master);
+        reverb_even(in_l, in_r, master);
         if (master) {
-            sums.dry_l += midpoint(0);
-            sums.dry_r += midpoint(1);
+            dry_l += midpoint(0);
+            dry_r += midpoint(1);
         }
     } else if (master) {
-        sums.dry_l += reverb_history[2][0];
-        sums.dry_r += reverb_history[2][1];
+        dry_l += reverb_history[2][0];
+        dry_r += reverb_history[2][1];
     }
     spu.reverb_phase ^= 1;
 }

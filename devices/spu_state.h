@@ -125,12 +125,17 @@ extern VoiceHistory voice_history[spu_voice_count];
 // The four newest reverb outputs, oldest first; not saved.
 extern s32 reverb_history[4][2];
 
-// Sums of one output sample.
-struct MixSums {
-    s32 dry_l;
-    s32 dry_r;
-    s32 reverb_l;
-    s32 reverb_r;
+// Output is made in chunks of up to this many samples, voice by voice.
+constexpr int spu_chunk_max = 64;
+
+// One chunk of output samples: the noise value of each, and what the voices add up to.
+struct MixChunk {
+    int count;
+    s32 noise[spu_chunk_max];
+    s32 dry_l[spu_chunk_max];
+    s32 dry_r[spu_chunk_max];
+    s32 reverb_l[spu_chunk_max];
+    s32 reverb_r[spu_chunk_max];
 };
 
 // A queue of interleaved stereo samples of fixed capacity (one second); a
@@ -163,10 +168,13 @@ void spu_key_on(int voice);
 // Decodes `count` samples of a 16-byte ADPCM block with the given filter history.
 void adpcm_decode(const u8* block, s16& newest, s16& older, s16* out, int count);
 void voice_lookahead_update(int voice, bool key_on);
-// Runs the 24 voices for one output sample.
-void spu_voices_mix(MixSums& sums, u32 pitch_mod, u32 noise_on, u32 reverb_on, s32 filter_mode);
-// Runs the reverb for one output sample and adds its output to the dry sums.
-void spu_reverb_mix(MixSums& sums, u16 control);
+// Runs the 24 voices over a chunk, each voice over all its samples before the
+// next; voices 0-23 in order, as they run within one sample.
+void spu_voices_run(MixChunk& chunk, u32 pitch_mod, u32 noise_on, u32 reverb_on, s32 filter_mode);
+// Whether a playing voice could fetch a block at or above `base` within n samples.
+bool spu_voices_reach(u32 base, u32 n);
+// Runs the reverb for one output sample on its input sums and adds its output to the dry sums.
+void spu_reverb_mix(s32& dry_l, s32& dry_r, s32 in_l, s32 in_r, u16 control);
 void resample_push(SpuInput& input, const s16* frames, s32 count, u32 rate);
 // Takes the oldest stereo pair; false (and nothing taken) when fewer than two samples wait.
 bool sample_queue_pop(SampleQueue& q, s16& left, s16& right);

@@ -51,7 +51,7 @@ TEST(SpuSteppingRule, ExponentialReleaseAlwaysEndsTheVoice) {
         int steps = 0;
         while (v.env_state != env_off && steps < 100000) {
             s32 before = v.env_level;
-            envelope_step(v, 0, hi);
+            envelope_step(v.env_state, v.env_level, v.env_counter, 0, hi);
             ASSERT_LT(v.env_level, before);
             steps++;
         }

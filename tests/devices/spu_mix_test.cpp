@@ -1,6 +1,9 @@
 // Mixing and pacing: samples per cycle, catch-up before register accesses,
 // the hand-over at the vertical blank, mute and CD enable, the inputs and the
 // replacement movie's sound in the mix.
+#include <algorithm>
+#include <random>
+
 #include "tests/devices/spu_fixture.h"
 
 namespace {
@@ -177,6 +180,84 @@ TEST_F(SpuMix, AtMostOneSecondWaitsForTheHandOver) {
     EXPECT_EQ(fed[8 * 2], 0);
     EXPECT_EQ(fed[9 * 2], 1);
     EXPECT_EQ(fed[fed.size() - 2], s16(44091 % 30000));
+}
+
+// A long catch-up makes its samples voice by voice in chunks; it must give
+// exactly what catching up one sample at a time gives, whatever the voices do:
+// modulation, noise, sweeps, loops, the interrupt, and a voice that plays from
+// the reverb's work area while the reverb writes there.
+TEST_F(SpuMix, ALongCatchUpEqualsOneSampleAtATime) {
+    std::mt19937 rng(99);
+    std::vector<u8> blocks;
+    for (int b = 0; b < 32; b++) {
+        std::vector<u8> blk(16);
+        blk[0] = u8(((b % 5) << 4) | (2 + b % 9));
+        blk[1] = b % 8 == 0 ? 0x04 : b % 8 == 7 ? (b == 31 ? 0x01 : 0x03) : 0;
+        for (int i = 2; i < 16; i++) blk[i] = u8(rng());
+        blocks.insert(blocks.end(), blk.begin(), blk.end());
+    }
+    upload(0x1000, blocks);
+    upload(0x7C000, blocks);  // inside the work area below
+    for (int v = 0; v < 24; v++) {
+        voice_setup(v, 0x1000 + 16 * u32(v), u16(0x300 + 0x2A7 * v), v % 3 ? 0x3FFF : u16(0xC000 | (v << 2)),
+                    u16(0x3C00 | (v << 4) | (v % 16)), u16((v % 2 ? 0x4000 : 0xC000) | (v << 8) | 0x25));
+    }
+    // Voice 5 plays through the work area just behind the reverb's same-side
+    // write (0x80 units ahead of its current address) and overtakes it: its
+    // blocks hold what the reverb wrote a few samples before.
+    voice_setup(5, 0x7C3C0, 0x4000);
+    const u16 preset[32] = {0x0031, 0x0012, 0x5000, 0x6000, 0xA000, 0x3000, 0xC000, 0x4000, 0x3000, 0xB000,
+                            0x0080, 0x0090, 0x0070, 0x0060, 0x0100, 0x0110, 0x0050, 0x0040, 0x0030, 0x0020,
+                            0x0120, 0x0130, 0x0018, 0x0014, 0x0060, 0x0058, 0x00A0, 0x00B0, 0x00C0, 0x00D0,
+                            0x6000, 0x6000};
+    for (u32 i = 0; i < 32; i++) write(spu_base + 0x1C0 + 2 * i, preset[i]);
+    write(spu_base + reg_reverb_start, 0xF800);  // 0x7C000
+    write(spu_base + reg_reverb_out_l, 0x5000);
+    write(spu_base + reg_reverb_out_r, 0xB000);
+    write(spu_base + reg_reverb_on, 0xA5A5);
+    write(spu_base + reg_reverb_on + 2, 0x005A);
+    write(spu_base + reg_pitch_mod, 0x0C30);
+    write(spu_base + reg_noise_on, 0x0100);
+    write(spu_base + reg_main_volume_l, 0x3FFF);
+    write(spu_base + reg_main_volume_r, 0x9040);
+    write(spu_base + reg_irq_address, u16((0x1000 + 16 * 23) / 8));  // voice 22 plays into it
+    write(spu_base + reg_control, ctrl_on | ctrl_irq_enable | ctrl_reverb_master | 0x0600);
+    key_on(0xFFFFFF);
+    const u64 start = ctx->cycles;
+    StateStream saved = state_writer();
+    spu_serialize_chunk(saved);
+
+    struct Run {
+        std::vector<s16> out;
+        std::vector<u8> ram;
+        u32 irq_stat;
+    };
+    auto run = [&](bool sample_by_sample, u16 control) {
+        ctx->cycles = start;
+        StateStream in = state_reader(saved.buffer);
+        spu_serialize_chunk(in);
+        EXPECT_TRUE(in.ok);
+        for (auto& pair : reverb_history) pair[0] = pair[1] = 0;
+        spu.regs[reg_control / 2] = control;
+        spu.irq_flag = 0;
+        i_stat = 0;
+        if (sample_by_sample) {
+            for (int n = 0; n < 3000; n++) run_samples(1);
+        } else {
+            run_samples(3000);
+        }
+        return Run{take_output(), std::vector<u8>(spu.ram, spu.ram + spu_ram_size), i_stat};
+    };
+    for (u16 control : {u16(ctrl_on | ctrl_irq_enable | ctrl_reverb_master | 0x0600), u16(ctrl_on | 0x2300)}) {
+        Run one = run(true, control);
+        Run all = run(false, control);
+        ASSERT_EQ(one.out.size(), 6000u);
+        EXPECT_TRUE(one.out == all.out) << std::hex << control;
+        EXPECT_TRUE(one.ram == all.ram) << std::hex << control;
+        EXPECT_EQ(one.irq_stat, all.irq_stat);
+        EXPECT_GT(std::count_if(one.out.begin(), one.out.end(), [](s16 x) { return x != 0; }), 4000);
+    }
+    EXPECT_EQ(run(false, u16(ctrl_on | ctrl_irq_enable)).irq_stat & irq_spu, irq_spu);
 }
 
 }  // namespace
