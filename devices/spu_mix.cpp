@@ -14,8 +14,6 @@ std::vector<s16> spu_output;
 
 namespace {
 
-s32 clamp16(s32 v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
-
 // Keeps the newest second of output.
 void output_trim() {
     if (spu_output.size() <= spu_second_samples) return;

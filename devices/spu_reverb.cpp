@@ -28,7 +28,6 @@ enum ReverbReg : u32 {
     input_volume = 0x1FC,
 };
 
-s32 clamp16(s64 v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : s32(v); }
 s32 vol(u32 reg) { return s16(spu_reg(reg)); }
 s32 scale(s32 sample, u32 volume_reg) { return (sample * vol(volume_reg)) >> 15; }
 

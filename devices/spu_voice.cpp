@@ -24,8 +24,6 @@ void read_block(u32 address, u8 (&block)[16]) {
     for (u32 i = 0; i < 16; i++) block[i] = spu.ram[(a + i) & spu_ram_mask];
 }
 
-s32 clamp16(s32 v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
-
 // Rounds to the nearest integer, halves away from zero (|x| well inside 32 bits).
 s32 round_half_away(float x) {
     s32 t = s32(x);
