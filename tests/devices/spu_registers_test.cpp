@@ -1,5 +1,7 @@
 // Register reads and writes, transfers by data port and DMA, the
 // address-match interrupt, key-on and key-off.
+#include "runtime/bus.h"
+#include "runtime/memory.h"
 #include "tests/devices/spu_fixture.h"
 
 namespace {
@@ -24,6 +26,34 @@ TEST_F(SpuRegisters, KeyOnStartsVoicesOfBothHalvesAndKeyOffReleasesOnlyRunningOn
     EXPECT_EQ(spu.voices[1].env_state, env_off);
     EXPECT_EQ(spu.voices[2].env_state, env_attack);
     EXPECT_EQ(spu.voices[16].env_state, env_release);
+}
+
+TEST_F(SpuRegisters, ThroughTheBusAndDmaChannel4) {
+    // A 32-bit key-on write: voices 0-15 from the low half, 16-23 from the high half.
+    for (int v = 0; v < 24; v++) voice_setup(v, 0x1000, 0x1000);
+    bus_write(ctx, 0x1F801D88, 0x00810003, 4);
+    for (int v = 0; v < 24; v++)
+        EXPECT_EQ(spu.voices[v].env_state, v == 0 || v == 1 || v == 16 || v == 23 ? env_attack : env_off) << v;
+    EXPECT_EQ(bus_read(ctx, 0x1F801D88, 4), 0x00810003u);
+
+    // Four blocks of 16 words from RAM into sound RAM, then back into RAM elsewhere.
+    for (u32 i = 0; i < 64; i++) ram_write32(0x80020000 + 4 * i, 0x01020304u * (i + 1));
+    bus_write(ctx, 0x1F8010F0, 0x00080000, 4);  // DPCR: channel 4 on
+    write(spu_base + reg_transfer_address, 0x2000 / 8);
+    bus_write(ctx, 0x1F8010C0, 0x80020000, 4);
+    bus_write(ctx, 0x1F8010C4, 0x00040010, 4);
+    bus_write(ctx, 0x1F8010C8, 0x01000201, 4);  // blocks, from RAM, start
+    for (u32 i = 0; i < 64; i++) {
+        u32 word = spu.ram[0x2000 + 4 * i] | spu.ram[0x2001 + 4 * i] << 8 | spu.ram[0x2002 + 4 * i] << 16 |
+                   u32(spu.ram[0x2003 + 4 * i]) << 24;
+        ASSERT_EQ(word, 0x01020304u * (i + 1)) << i;
+    }
+    EXPECT_EQ(spu.transfer_address, 0x2100u);
+    write(spu_base + reg_transfer_address, 0x2000 / 8);
+    bus_write(ctx, 0x1F8010C0, 0x80030000, 4);
+    bus_write(ctx, 0x1F8010C4, 0x00040010, 4);
+    bus_write(ctx, 0x1F8010C8, 0x01000200, 4);  // blocks, to RAM, start
+    for (u32 i = 0; i < 64; i++) ASSERT_EQ(ram_read32(0x80030000 + 4 * i), 0x01020304u * (i + 1)) << i;
 }
 
 TEST_F(SpuRegisters, DataPortAndDmaWrapAtTheEndOfSoundRam) {
