@@ -7,7 +7,8 @@
 // the shift (four times higher near the top for an exponential increase); at
 // the threshold the level changes by d scaled by the shift, or, for an
 // exponential decrease, by that change in proportion to the level.
-[[gnu::always_inline]] inline void level_step(s32& level, s32& counter, u32 shift, s32 d, bool slow_top, bool proportional) {
+[[gnu::always_inline]] inline void level_step(s32& level, s32& counter, u32 shift, s32 d, bool slow_top,
+                                              bool proportional) {
     counter++;
     s32 threshold = (slow_top && level > 0x6000 ? 4 : 1) << (shift > 11 ? shift - 11 : 0);
     if (counter < threshold) return;

@@ -77,6 +77,8 @@ void resample_push(SpuInput& input, const s16* frames, s32 count, u32 rate) {
 }
 
 void spu_cd_input_push(const s16* frames, s32 count, u32 rate) { resample_push(spu_cd_input, frames, count, rate); }
-void spu_voice_input_push(const s16* frames, s32 count, u32 rate) { resample_push(spu_voice_input, frames, count, rate); }
+void spu_voice_input_push(const s16* frames, s32 count, u32 rate) {
+    resample_push(spu_voice_input, frames, count, rate);
+}
 u32 spu_cd_input_frames() { return spu_cd_input.queue.count / 2; }
 u32 spu_voice_input_frames() { return spu_voice_input.queue.count / 2; }

@@ -105,7 +105,9 @@ inline s32 clamp16(s64 v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : s32
 
 inline u16 spu_reg(u32 offset) { return spu.regs[offset >> 1]; }
 // A register pair holding one bit per voice, voices 0-15 in the lower one.
-inline u32 spu_reg_voice_bits(u32 offset) { return u32(spu.regs[offset >> 1]) | (u32(spu.regs[(offset >> 1) + 1]) << 16); }
+inline u32 spu_reg_voice_bits(u32 offset) {
+    return u32(spu.regs[offset >> 1]) | (u32(spu.regs[(offset >> 1) + 1]) << 16);
+}
 inline s16 spu_ram_sample(u32 address) {
     u32 a = address & (spu_ram_mask & ~1u);
     return s16(spu.ram[a] | (spu.ram[a + 1] << 8));

@@ -37,7 +37,8 @@ std::vector<s16> ffmpeg_decode(const std::vector<u8>& blocks, const std::string&
     std::string dir = test_temp_dir(name);
     std::ofstream(dir + "/in.vag", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
     std::string log;
-    int rc = run_command("ffmpeg -v error -y -i " + dir + "/in.vag -f s16le -acodec pcm_s16le " + dir + "/out.raw", &log);
+    int rc =
+        run_command("ffmpeg -v error -y -i " + dir + "/in.vag -f s16le -acodec pcm_s16le " + dir + "/out.raw", &log);
     EXPECT_EQ(rc, 0) << log;
     return read_raw_s16(dir + "/out.raw");
 }
@@ -159,7 +160,8 @@ TEST(SpuAdpcm, OutOfRangeShiftAndFilterCodes) {
 // One period of a sine in one looping block.
 std::vector<u8> sine_block() {
     std::vector<int> nibbles;
-    for (int j = 0; j < 28; j++) nibbles.push_back(int(std::lround(7 * std::sin(2 * std::numbers::pi * (j + 0.5) / 28))));
+    for (int j = 0; j < 28; j++)
+        nibbles.push_back(int(std::lround(7 * std::sin(2 * std::numbers::pi * (j + 0.5) / 28))));
     return adpcm_block(0x00, 0x07, nibbles);
 }
 
