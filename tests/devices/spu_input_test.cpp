@@ -57,6 +57,7 @@ TEST_F(SpuInputs, FrameCountsFollowTheRateRatio) {
         u64& pushed = c.rate == 18900 ? pushed18 : pushed37;
         pushed += u64(c.frames);
         spu_voice_input_push(nullptr, 0, 18900);  // an empty push changes nothing
+        spu_cd_input_push(in.data(), 10, 0);      // nor does a push without a rate
         resample_push(input, in.data(), c.frames, c.rate);
         double expected = double(pushed) * 44100 / c.rate;
         EXPECT_NEAR(double(input.queue.count / 2), expected, 1.0) << c.rate << " " << pushed;
