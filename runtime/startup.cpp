@@ -59,11 +59,18 @@ std::string lower_extension(const fs::path& p) {
 
 // Reads the boot file, but only as far as the checks and the copy need: the
 // header and the table's text size, never a size taken unchecked from the disc.
+// A sector that cannot be read means the image is cut short or damaged; the
+// game must not start on the zeros it would leave.
 std::vector<u8> read_boot_file(u32 lba, u32 size, u32 text_size) {
-    u32 wanted = std::min<u64>(size, u64(exe_header_size) + text_size);
+    u32 wanted = u32(std::min<u64>(size, u64(exe_header_size) + text_size));
     u32 sectors = (wanted + 2047) / 2048;
     std::vector<u8> data(size_t(sectors) * 2048, 0);
-    for (u32 k = 0; k < sectors; k++) read_disc_sector(lba + k, data.data() + size_t(k) * 2048);
+    for (u32 k = 0; k < sectors; k++) {
+        if (read_disc_sector(lba + k, data.data() + size_t(k) * 2048)) continue;
+        const DiscTrack* track = disc_track_at(lba + k);
+        fatal_error("The disc image is truncated or damaged: sector %u of KZRT_417.26 cannot be read from %s", lba + k,
+                    track ? track->path.c_str() : "any track file");
+    }
     data.resize(wanted);
     return data;
 }
