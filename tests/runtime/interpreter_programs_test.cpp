@@ -14,9 +14,12 @@
 #include "runtime/function_table.h"
 #include "tests/support/machine.h"
 
+// The workload compiled natively, for the expected results.
+namespace {
 namespace native_workload {
 #include "tests/mips/workload.c"
 }
+}  // namespace
 
 namespace {
 
