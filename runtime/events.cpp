@@ -14,6 +14,7 @@
 #include "runtime/sio.h"
 #include "runtime/speculative_run.h"
 #include "runtime/timers.h"
+#include "runtime/watchdog.h"
 
 Scheduler sched;
 u32 i_stat = 0;
@@ -200,6 +201,7 @@ u32 scanline_current() { return sched.scanline; }
 
 void check_events(CpuContext* ctx) {
     if (in_speculative_run()) throw SpeculativeBudgetEnd{};
+    watchdog_publish(ctx);
     sched.history[sched.history_index & 63] = CallHistoryEntry{ctx->cycles, ctx->r[29], ctx->r[31]};
     sched.history_index++;
     stack_check(ctx);

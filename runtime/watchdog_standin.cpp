@@ -1,4 +1,0 @@
-// Stand-in until the watchdog lands.
-#include "runtime/watchdog.h"
-
-void watchdog_start() {}
