@@ -5,6 +5,7 @@
 #pragma once
 #include "runtime/bus.h"
 #include "runtime/cop0.h"
+#include "runtime/gte.h"
 #include "runtime/kit.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
@@ -130,6 +131,14 @@ inline bool execute(CpuContext* ctx, u32 pc, u32 w) {
             else if (rs == 16 && (w & 63) == 0x10) cop0_rfe(ctx);
             else invalid(pc, w);
             break;
+        case 0x12:
+            if (w & (1u << 25)) gte_execute(ctx, w & 0x1FFFFFF);
+            else if (rs == 0) r[rt] = gte_mfc2(ctx, rd);
+            else if (rs == 2) r[rt] = gte_cfc2(ctx, rd);
+            else if (rs == 4) gte_mtc2(ctx, rd, r[rt]);
+            else if (rs == 6) gte_ctc2(ctx, rd, r[rt]);
+            else invalid(pc, w);
+            break;
         case 0x20: r[rt] = u32(s32(s8(load8(ctx, r[rs] + simm)))); break;
         case 0x21: r[rt] = u32(s32(s16(load16(ctx, r[rs] + simm)))); break;
         case 0x22: {
@@ -170,6 +179,8 @@ inline bool execute(CpuContext* ctx, u32 pc, u32 w) {
             store(ctx, aligned, (load32(ctx, aligned) & keep) | (r[rt] << shift), 4);
             break;
         }
+        case 0x32: gte_mtc2(ctx, rt, load32(ctx, r[rs] + simm)); break;
+        case 0x3A: store(ctx, r[rs] + simm, gte_mfc2(ctx, rt), 4); break;
         default: invalid(pc, w);
     }
     r[0] = 0;

@@ -13,6 +13,7 @@
 #include "frontend/settings.h"
 #include "runtime/dispatch.h"
 #include "runtime/events.h"
+#include "runtime/gte.h"
 #include "runtime/interpreter.h"
 #include "runtime/memory.h"
 #include "services/sim60.h"
@@ -121,8 +122,9 @@ TEST(Interpreter, NullCallsAreSkippedAndOnlyTheFirstTenLogged) {
     size_t lines = 0;
     for (size_t p = 0; (p = log.find("(a null function pointer)", p)) != std::string::npos; p++) lines++;
     EXPECT_EQ(lines, before >= 10 ? 0u : 10u - before);
-    if (before == 0) EXPECT_NE(log.find("skipped a call to 80000000 (a null function pointer) from ra=80001F00"),
-                               std::string::npos);
+    if (before == 0) {
+        EXPECT_NE(log.find("skipped a call to 80000000 (a null function pointer) from ra=80001F00"), std::string::npos);
+    }
 
     // Just past the first 4 KB is code again.
     put_code(0x80001000, {jr(ra), addiu(v0, 0, 3)});
@@ -293,6 +295,45 @@ TEST(InterpreterSemantics, MemoryAccessFollowsTheAddressRule) {
     // r0 never changes.
     run_one(ctx, addiu(0, 0, 5));
     EXPECT_EQ(ctx->r[0], 0u);
+}
+
+// COP2 moves, LWC2/SWC2 and a command run the same as the GTE's own calls.
+TEST(InterpreterSemantics, GteInstructionsReachTheGte) {
+    CpuContext* ctx = test_machine_reset();
+    const u32 vertex[2] = {0x00400020, 0x00000200};  // VXY0, VZ0
+    ram_write32(0x80050000, vertex[0]);
+    ram_write32(0x80050004, vertex[1]);
+    ctx->r[5] = 0x80050000;
+    ctx->r[8] = 0x1000;   // RT11
+    ctx->r[9] = 0x100;    // H
+    ctx->r[10] = 0x00A00000;  // OFX
+    put_code(0x80020000, {
+        0x48C80000 | (gte_rt << 11),     // CTC2 t0, RT11RT12
+        0x48C80000 | (2 << 11),          // CTC2 t0, RT22RT23 (RT22 = 0x1000)
+        0x48C80000 | (4 << 11),          // CTC2 t0, RT33
+        0x48C90000 | (gte_h << 11),      // CTC2 t1, H
+        0x48CA0000 | (gte_ofx << 11),    // CTC2 t2, OFX
+        i_type(0x32, 5, gte_vxy0, 0),    // LWC2 VXY0, 0(a1)
+        i_type(0x32, 5, gte_vz0, 4),     // LWC2 VZ0, 4(a1)
+        0x4A180001,                      // RTPS
+        i_type(0x3A, 5, gte_sxy2, 8),    // SWC2 SXY2, 8(a1)
+        0x480B0000 | (gte_mac1 << 11),   // MFC2 t3, MAC1
+        0x484C0000 | (gte_flag << 11),   // CFC2 t4, FLAG
+        jr(ra), nop});
+    call_from_native(ctx, 0x80020000);
+
+    CpuContext expected{};
+    for (u32 reg : {u32(gte_rt), 2u, 4u}) gte_ctc2(&expected, reg, 0x1000);
+    gte_ctc2(&expected, gte_h, 0x100);
+    gte_ctc2(&expected, gte_ofx, 0x00A00000);
+    gte_mtc2(&expected, gte_vxy0, vertex[0]);
+    gte_mtc2(&expected, gte_vz0, vertex[1]);
+    gte_execute(&expected, 0x0180001);
+    EXPECT_EQ(ram_read32(0x80050008), gte_mfc2(&expected, gte_sxy2));
+    EXPECT_EQ(ctx->r[11], gte_mfc2(&expected, gte_mac1));
+    EXPECT_EQ(ctx->r[12], gte_cfc2(&expected, gte_flag));
+    EXPECT_NE(ram_read32(0x80050008), 0u);
+    EXPECT_EQ(0, std::memcmp(ctx->gte_data, expected.gte_data, sizeof expected.gte_data));
 }
 
 TEST(InterpreterDeathTest, InvalidInstructionsAndBranchesInDelaySlotsAreFatal) {
