@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 
@@ -82,12 +83,26 @@ void interpret_jump(CpuContext* ctx, u32 addr, u32 stop) {
 void interpret_until(CpuContext* ctx, u32 start, u32 stop) {
     u32* r = ctx->r;
     u32 pc = start;
+    // Instructions run since the cycle counter and the budget were last
+    // brought up to date. Charging n instructions at once adds exactly what n
+    // single charges add, so they are charged when control leaves a straight
+    // run (at a branch or jump) and before anything outside runs; loads and
+    // stores inside the run see the cycles of its start, as in translated code.
+    u64 run = 0;
+    u64 limit = interpret_budget;
+    auto settle = [&] {
+        charge_instructions(ctx, u32(run));
+        interpret_budget -= std::min(run, interpret_budget);
+        run = 0;
+    };
     while (true) {
-        if (CVX_UNLIKELY(interpret_budget == 0)) return;
-        interpret_budget--;
+        if (CVX_UNLIKELY(run >= limit)) {
+            settle();
+            return;
+        }
         u32 w = interp::fetch(ctx, pc);
         if (CVX_LIKELY(interp::execute(ctx, pc, w))) {
-            charge_instructions(ctx, 1);
+            run++;
             pc += 4;
             continue;
         }
@@ -97,12 +112,11 @@ void interpret_until(CpuContext* ctx, u32 start, u32 stop) {
         const u32 rs = (w >> 21) & 31;
         const u32 rt = (w >> 16) & 31;
         const u32 delay = pc + 4;
-        const u32 branch_target = delay + (u32(s32(s16(w & 0xFFFF))) << 2);
-        u32 target = branch_target;
+        u32 target = delay + (u32(s32(s16(w & 0xFFFF))) << 2);
         bool taken = false;
         bool links = false;
         u32 link_reg = 0;
-        bool is_jump = false;        // J and JR: may hand over to native code
+        bool is_jump = false;  // J and JR: may hand over to native code
         bool is_register_jump = false;
         switch (w >> 26) {
             case 0x00:
@@ -140,27 +154,26 @@ void interpret_until(CpuContext* ctx, u32 start, u32 stop) {
             case 0x07: taken = s32(r[rs]) > 0; break;
         }
 
-        if (interpret_budget != 0) interpret_budget--;
         if (!interp::execute(ctx, delay, interp::fetch(ctx, delay)))
             fatal_error("interpreter: branch in delay slot at %08X", delay);
-        charge_instructions(ctx, 2);
+        run += 2;
+        settle();
 
         if (links) {
             if (link_reg != 0) r[link_reg] = pc + 8;
             if (taken && !call_left_out(pc)) call_mips(ctx, target);
             pc += 8;
-            continue;
-        }
-        if (!taken) {
+        } else if (!taken) {
             pc += 8;
-            continue;
+        } else {
+            if (is_register_jump && target == stop) return;
+            if (is_jump && (function_map_lookup(target) || is_bios_vector(target))) {
+                call_mips(ctx, target);
+                return;
+            }
+            if (target <= pc && ctx->cycles >= ctx->deadline) check_events(ctx);
+            pc = target;
         }
-        if (is_register_jump && target == stop) return;
-        if (is_jump && (function_map_lookup(target) || is_bios_vector(target))) {
-            call_mips(ctx, target);
-            return;
-        }
-        if (target <= pc && ctx->cycles >= ctx->deadline) check_events(ctx);
-        pc = target;
+        limit = interpret_budget;
     }
 }
