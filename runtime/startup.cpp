@@ -75,8 +75,24 @@ std::vector<u8> read_boot_file(u32 lba, u32 size, u32 text_size) {
     return data;
 }
 
-// Runs the game from its entry point; after a state load, continues at the
-// state's resume address. Returns only when the entry point returns.
+}  // namespace
+
+std::string choose_disc_image(const std::string& folder) {
+    std::vector<fs::path> cues;
+    std::vector<fs::path> bins;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string ext = lower_extension(it->path());
+        if (ext == ".cue") cues.push_back(it->path());
+        else if (ext == ".bin") bins.push_back(it->path());
+    }
+    std::sort(cues.begin(), cues.end());
+    std::sort(bins.begin(), bins.end());
+    if (!cues.empty()) return cues.front().string();
+    if (!bins.empty()) return bins.front().string();
+    return {};
+}
+
 void run_game(CpuContext* ctx, u32 entry_point) {
     bool resumed = false;
     while (true) {
@@ -98,24 +114,6 @@ void run_game(CpuContext* ctx, u32 entry_point) {
             resumed = true;
         }
     }
-}
-
-}  // namespace
-
-std::string choose_disc_image(const std::string& folder) {
-    std::vector<fs::path> cues;
-    std::vector<fs::path> bins;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string ext = lower_extension(it->path());
-        if (ext == ".cue") cues.push_back(it->path());
-        else if (ext == ".bin") bins.push_back(it->path());
-    }
-    std::sort(cues.begin(), cues.end());
-    std::sort(bins.begin(), bins.end());
-    if (!cues.empty()) return cues.front().string();
-    if (!bins.empty()) return bins.front().string();
-    return {};
 }
 
 BootCheck check_boot_executable(const std::vector<u8>& file, const FunctionTable& table, u32& digest) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/cpu_context.h"
 #include "runtime/function_table.h"
 
 // Runs the program; returns its exit code.
@@ -25,3 +26,9 @@ enum class BootCheck { ok, not_exe, mismatch };
 // Checks a boot file's bytes against the table: magic, load address, text size,
 // and the digest (or, when the table's digest is not pinned, the entry point).
 BootCheck check_boot_executable(const std::vector<u8>& file, const FunctionTable& table, u32& digest);
+
+// Calls the game's entry point, which is the resume point of loaded states:
+// after a load it runs the state's resume address and then, for ever, the code
+// at the return address the state holds, interpreted around native callees.
+// Returns only when the entry point returns.
+void run_game(CpuContext* ctx, u32 entry_point);

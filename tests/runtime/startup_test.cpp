@@ -5,7 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/memory.h"
+#include "runtime/nonlocal.h"
 #include "runtime/startup.h"
+#include "services/state_resume_standin.h"
 #include "tests/support/machine.h"
 
 namespace fs = std::filesystem;
@@ -120,4 +123,46 @@ TEST(Program, WithStandardErrorNowhereTheLogGoesToAFile) {
     std::stringstream ss;
     ss << f.rdbuf();
     EXPECT_NE(ss.str().find("The game disc was not found."), std::string::npos);
+}
+
+namespace {
+
+// The game as the resume test plays it: the entry point is left by a state
+// load; the state's resume address runs natively and leaves ra at code that
+// is interpreted and hands over to a native, which a second load without a
+// pending state leaves.
+constexpr u32 entry_addr = 0x80011000;
+constexpr u32 resume_addr = 0x80012000;
+constexpr u32 kept_ra = 0x80013000;
+constexpr u32 last_addr = 0x80014000;
+
+void game_entry(CpuContext* ctx) {
+    state_resume_standin = StateResumeStandin{true, resume_addr};
+    ctx->r[31] = kept_ra;  // the return address the loaded state holds
+    throw StateLoaded{};
+}
+void resumed_routine(CpuContext* ctx) {
+    std::fprintf(stderr, "resumed at %08X with ra=%08X\n", resume_addr, ctx->r[31]);
+    ctx->r[2] = 41;
+}
+void last_routine(CpuContext* ctx) {
+    std::fprintf(stderr, "continued with v0=%u\n", ctx->r[2]);
+    throw StateLoaded{};
+}
+
+}  // namespace
+
+TEST(RunGameDeathTest, AStateLoadContinuesAtItsResumeAddressAndALoadWithoutOneIsFatal) {
+    EXPECT_DEATH(
+        {
+            CpuContext* ctx = test_machine_reset();
+            test_functions({{entry_addr, 0, game_entry}, {resume_addr, 0, resumed_routine}, {last_addr, 0, last_routine}});
+            // At the kept return address: v0 += 1, then a jump to a native routine.
+            ram_write32(kept_ra, 0x24420001);                            // addiu v0, v0, 1
+            ram_write32(kept_ra + 4, 0x08000000 | ((last_addr >> 2) & 0x3FFFFFF));  // j last_addr
+            ram_write32(kept_ra + 8, 0);
+            run_game(ctx, entry_addr);
+        },
+        "resumed at 80012000 with ra=80013000\n.*interpreting unrecompiled code at 80013000 \\(intra-function "
+        "jump\\)\ncontinued with v0=42\nFATAL: resumed without a loaded state");
 }
