@@ -72,6 +72,8 @@ void call_miss(CpuContext* ctx, u32 addr) {
         return;
     }
     note_interpreted_entry(addr, true);
+    // Interpreted calls nest on the host stack as native ones do, under the same guard.
+    CallDepthGuard guard;
     interpret_until(ctx, addr, ctx->r[31]);
 }
 

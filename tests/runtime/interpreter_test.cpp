@@ -358,4 +358,12 @@ TEST(InterpreterDeathTest, InvalidInstructionsAndBranchesInDelaySlotsAreFatal) {
             call_from_native(ctx, 0x80020000);
         },
         "interpreter: branch in delay slot at 80020004");
+    // Interpreted code that calls itself without end: a report, not a host stack overflow.
+    EXPECT_DEATH(
+        {
+            CpuContext* ctx = test_machine_reset();
+            put_code(0x80020000, {jal(0x80020000), nop});
+            call_from_native(ctx, 0x80020000);
+        },
+        "native calls nested deeper than 4096");
 }
