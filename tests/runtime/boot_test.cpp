@@ -4,6 +4,7 @@
 // of images and boot files that cannot be used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,10 @@ void write_bytes(const fs::path& p, const std::vector<u8>& b) {
 }
 
 // A program folder holding the test build of the program and, in
-// assets/image, a disc whose root holds `boot` as KZRT_417.26 (none when empty).
-fs::path program_with_disc(const std::string& name, const std::vector<u8>& boot) {
+// assets/image, a disc whose root holds `boot` as KZRT_417.26 (none when empty);
+// `patch` may change the ISO image before it is wrapped.
+fs::path program_with_disc(const std::string& name, const std::vector<u8>& boot,
+                           void (*patch)(std::vector<u8>& iso) = nullptr) {
     fs::path dir = test_temp_dir(name);
     fs::create_directories(dir / "root");
     fs::create_directories(dir / "program" / "assets" / "image");
@@ -50,6 +53,11 @@ fs::path program_with_disc(const std::string& name, const std::vector<u8>& boot)
                           &out),
               0)
         << out;
+    if (patch) {
+        std::vector<u8> iso = read_bytes(dir / "disc.iso");
+        patch(iso);
+        write_bytes(dir / "disc.iso", iso);
+    }
     EXPECT_EQ(run_command(bin + "/iso-to-cue " + (dir / "disc.iso").string() + " " +
                               (dir / "program" / "assets" / "image" / "Dreadfall.cue").string(),
                           &out),
@@ -65,6 +73,18 @@ int run_program(const fs::path& program, std::string& out, const std::string& ar
 std::vector<u8> boot_exe() { return read_bytes(bin + "/mips/boot.exe"); }
 
 void put32(std::vector<u8>& b, size_t off, u32 v) { std::memcpy(b.data() + off, &v, 4); }
+
+// Points the boot file's directory record (both byte orders) past the end of the disc.
+void boot_file_beyond_the_disc(std::vector<u8>& iso) {
+    const char name[] = "KZRT_417.26;1";
+    auto it = std::search(iso.begin(), iso.end(), name, name + sizeof name - 1);
+    ASSERT_NE(it, iso.end());
+    size_t record = size_t(it - iso.begin()) - 33;
+    const u8 extent_le[4] = {0x00, 0xFF, 0x00, 0x00};
+    const u8 extent_be[4] = {0x00, 0x00, 0xFF, 0x00};
+    std::memcpy(iso.data() + record + 2, extent_le, 4);
+    std::memcpy(iso.data() + record + 6, extent_be, 4);
+}
 
 // A fatal report ends the process by abort; the shell reports the signal.
 constexpr int aborted = 128 + 6;
@@ -149,6 +169,14 @@ TEST(Boot, ImagesThatCannotBeUsedEndTheRunWithTheirMessage) {
               std::string::npos)
         << out;
     EXPECT_FALSE(fs::exists(program / "saves" / "card1.mcr"));
+
+    // A boot file whose sectors no track holds.
+    fs::path beyond = program_with_disc("image_beyond", boot_exe(), boot_file_beyond_the_disc);
+    EXPECT_EQ(run_program(beyond, out), aborted) << out;
+    EXPECT_NE(out.find("FATAL: The disc image is truncated or damaged: sector 65280 of KZRT_417.26 cannot be read "
+                       "from any track file"),
+              std::string::npos)
+        << out;
 
     // No image at all.
     fs::remove_all(image);
