@@ -101,6 +101,7 @@ TEST(Boot, TheProgramBootsADiscRunsItsExecutableAndWritesBothCards) {
     EXPECT_EQ(run_program(program, out, "--log core"), 0) << out;
     // The game's text on standard output, between the log lines on standard error.
     EXPECT_NE(out.find("Corvanix boot test: hello from the disc\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("three vertical blanks\n"), std::string::npos) << out;
     EXPECT_NE(out.find(checksum), std::string::npos) << out;
     EXPECT_NE(out.find("[cd] track 1 data start=0 sectors="), std::string::npos) << out;
     EXPECT_NE(out.find("interpreting unrecompiled code at 80010000"), std::string::npos) << out;

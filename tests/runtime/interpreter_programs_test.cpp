@@ -76,42 +76,35 @@ TEST(InterpretedPrograms, CompiledWorkloadMatchesQemuAndNativeCode) {
     EXPECT_EQ(fnv1a32(qemu.data(), 4096), native_digest);
 
     int status = -1;
-    std::string out = run_program("workload", "--set r4=" + std::to_string(out_addr) + " --digest 0x80100000 4096",
-                                  &status);
+    std::string out = run_program(
+        "workload", "--set r4=" + std::to_string(out_addr) + " --set r16=0x12345678 --set r17=99 --digest 0x80100000 4096",
+        &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(reported(out, "digest"), native_digest);
     EXPECT_EQ(reported(out, "r2"), native_check);
     EXPECT_EQ(reported(out, "r29"), 0x801FFF00u);  // the stack pointer is back where it started
+    EXPECT_EQ(reported(out, "r16"), 0x12345678u);  // saved registers survive the call
+    EXPECT_EQ(reported(out, "r17"), 99u);
+    EXPECT_EQ(reported(out, "r31"), 0xFFFFFFF0u);  // returned to the sentinel
 }
 
-TEST(InterpretedPrograms, MipsRunPrintsBiosTextAndTheRegisters) {
-    std::vector<native_workload::word> scratch(1024, 0);
-    char checksum[64];
-    std::snprintf(checksum, sizeof checksum, "workload checksum %08X\n", native_workload::program_entry(scratch.data()));
-
+// The boot program greets through the BIOS and then waits for vertical blanks,
+// which never come on mips-run's machine: the budget ends the run.
+TEST(InterpretedPrograms, MipsRunPrintsBiosTextAndStopsAtItsBudget) {
     int status = -1;
-    std::string out = run_program("boot", "--set r16=0x12345678 --set r17=99", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(out.starts_with(std::string("Corvanix boot test: hello from the disc\n") + checksum)) << out;
+    std::string out = run_program("boot", "--budget 200000", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(out.starts_with("Corvanix boot test: hello from the disc\nr0 = 0x00000000\n")) << out;
     std::istringstream lines(out.substr(out.find("r0 = ")));
     std::vector<std::string> names;
     for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find(" = 0x")));
     ASSERT_EQ(names.size(), 34u);
-    EXPECT_EQ(names[0], "r0");
     EXPECT_EQ(names[31], "r31");
     EXPECT_EQ(names[32], "hi");
     EXPECT_EQ(names[33], "lo");
-    EXPECT_EQ(reported(out, "r2"), 0u);          // boot_main's result
-    EXPECT_EQ(reported(out, "r16"), 0x12345678u);  // saved registers survive the call
-    EXPECT_EQ(reported(out, "r17"), 99u);
 }
 
-TEST(InterpretedPrograms, MipsRunStopsAtItsBudgetAndRejectsBadArguments) {
-    int status = -1;
-    std::string out = run_program("workload", "--set r4=0x80100000 --budget 5000", &status);
-    EXPECT_EQ(status, 2);
-    EXPECT_NE(out.find("lo = 0x"), std::string::npos);
-
+TEST(InterpretedPrograms, MipsRunRejectsBadArguments) {
     for (const char* args : {"", "--load /nonexistent --at 0x80010000", "--load x --at 0x1F800000 --bogus",
                              "--set r32=1", "--set r5=banana"}) {
         std::string text;
