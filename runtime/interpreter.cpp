@@ -156,7 +156,7 @@ void interpret_until(CpuContext* ctx, u32 start, u32 stop) {
             case 0x07: taken = s32(r[rs]) > 0; break;
         }
 
-        if (!interp::execute(ctx, delay, interp::fetch(ctx, delay)))
+        if (!execute_one(ctx, delay, interp::fetch(ctx, delay)))
             fatal_error("interpreter: branch in delay slot at %08X", delay);
         run += 2;
         settle();

@@ -68,8 +68,9 @@ inline void store(CpuContext* ctx, u32 a, u32 v, u32 width) {
 }
 
 // Executes `w` at `pc` unless it is a branch or jump (then returns false).
-// A result for r0 is dropped by clearing r0 afterwards.
-inline bool execute(CpuContext* ctx, u32 pc, u32 w) {
+// A result for r0 is dropped by clearing r0 afterwards. Inlined into the
+// interpreter loop, so that an instruction costs one dispatch and no call.
+[[gnu::always_inline]] inline bool execute(CpuContext* ctx, u32 pc, u32 w) {
     u32* r = ctx->r;
     const u32 rs = (w >> 21) & 31;
     const u32 rt = (w >> 16) & 31;
