@@ -229,7 +229,9 @@ TEST(HeapRef, SetTakesOnlyWhatLooksLikeAnAllocatedBlock) {
         ram_write32(ref_at, 0xdead);
         ref_set(ctx, ref_at, fake + 8);
         EXPECT_EQ(ram_read32(ref_at), c.taken ? fake + 8 : 0u) << std::hex << c.stamp << " " << c.size_word;
-        if (c.taken) EXPECT_EQ(ram_read32(ref_at + 4), c.stamp);
+        if (c.taken) {
+            EXPECT_EQ(ram_read32(ref_at + 4), c.stamp);
+        }
     }
     ram_write32(ref_at, 0xdead);
     ref_set(ctx, ref_at, 0);
