@@ -175,6 +175,13 @@ inline void channel2_hold(CpuContext* ctx) {
     cancel_event(ctx, slot_dma2_done);
 }
 
+// Moves the completion of the running channel 2 transfer `cycles` ahead, so
+// that what follows is queued behind it whatever the calls cost.
+inline void channel2_delay(CpuContext* ctx, u64 cycles) {
+    cancel_event(ctx, slot_dma2_done);
+    schedule_event(ctx, slot_dma2_done, cycles);
+}
+
 // Lets the vertical-blank count run ahead: each call of vsync_wait (every
 // time-out check makes one) sees a whole frame pass.
 inline void frames_fly(bool on) {

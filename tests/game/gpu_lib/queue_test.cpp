@@ -102,6 +102,7 @@ TEST(GpuQueueRun, QueuedListsFinishInOrderOnDmaCompletions) {
     CpuContext* ctx = gpu_lib_machine();
     const u32 l1 = marked_list(0x80110000, 1), l2 = marked_list(0x80110100, 2), l3 = marked_list(0x80110200, 3);
     EXPECT_EQ(run(ctx, gpu_draw_list_addr, l1), 0u);  // runs at once: channel 2 was idle
+    channel2_delay(ctx, 20000);
     EXPECT_EQ(run(ctx, gpu_draw_list_addr, l2), 1u);  // queued behind the running transfer
     EXPECT_EQ(run(ctx, gpu_draw_list_addr, l3), 2u);
     EXPECT_EQ(words_of('D'), marked_words({1}));
@@ -123,6 +124,7 @@ TEST(GpuSync, WaitModeDrainsTheQueueAndQueryModeReportsWhatIsLeft) {
     // Query with everything idle, then with the channel busy and nothing queued.
     EXPECT_EQ(run(ctx, gpu_sync_addr, 1), 0u);
     run(ctx, gpu_draw_list_addr, l1);
+    channel2_delay(ctx, 20000);
     EXPECT_EQ(run(ctx, gpu_sync_addr, 1), 1u);
     run(ctx, gpu_draw_list_addr, l2);
     run(ctx, gpu_draw_list_addr, l1);
