@@ -12,6 +12,7 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
+#include "game/gpu_lib/draw_entries.h"
 #include "game/gpu_lib/driver_reset.h"
 #include "game/gpu_lib/gpu_lib_words.h"
 #include "game/gpu_lib/prim_helpers.h"
