@@ -186,7 +186,8 @@ inline void channel2_delay(CpuContext* ctx, u64 cycles) {
 // Lets the vertical-blank count run ahead: each call of vsync_wait (every
 // time-out check makes one) sees a whole frame pass.
 inline void frames_fly(bool on) {
-    frame_services_standin.probe = on ? [](CpuContext* c) { c->cycles += frame_cycles; } : std::function<void(CpuContext*)>{};
+    if (on) frame_services_standin.probe = [](CpuContext* c) { c->cycles += frame_cycles; };
+    else frame_services_standin.probe = nullptr;
 }
 
 inline u32 queue_count() { return (ram_read32(gpulib::queue_head) - ram_read32(gpulib::queue_tail)) & 63; }
