@@ -81,8 +81,8 @@ void packet_build(CpuContext* ctx, bool fill_allowed, const u32 (&sites)[5]) {
     } else {
         u32 x = lhu(ctx, env + env_clip);
         u32 y = lhu(ctx, env + env_clip + 2);
-        u32 w = clear_size(ctx, lhu(ctx, env + env_clip + 4), width_limit);
-        u32 h = clear_size(ctx, lhu(ctx, env + env_clip + 6), height_limit);
+        u32 w = clear_size(ctx, lhu(ctx, env + env_clip + 4), vram_width_limit);
+        u32 h = clear_size(ctx, lhu(ctx, env + env_clip + 6), vram_height_limit);
         u32 rgb = (lbu(ctx, env + env_clear_rgb + 2) << 16) | (lbu(ctx, env + env_clear_rgb + 1) << 8) |
                   lbu(ctx, env + env_clear_rgb);
         charge(ctx, 40);

@@ -44,12 +44,12 @@ void gpu_driver_reset(CpuContext* ctx) {
         charge(ctx, 6);
         channel2_stop_and_enable(ctx);
         port_write(ctx, gp1_port, 0x00000000);
-        set(ctx, a0, gpulib::gp1_params);
+        set(ctx, a0, gp1_param_table);
         set(ctx, a1, 0);
         set(ctx, a2, 256);
         charge(ctx, 6);
         CALL(gpu_fill_bytes, 0x8008a744);
-        set(ctx, a0, queue_ring);
+        set(ctx, a0, gpu_queue_ring);
         set(ctx, a1, 0);
         set(ctx, a2, queue_entries * entry_bytes);
         charge(ctx, 4);

@@ -11,8 +11,8 @@ namespace {
 void area_word(CpuContext* ctx, u32 command) {
     s32 x = s32(sext16(ctx->r[a0]));
     s32 y = s32(sext16(ctx->r[a1]));
-    s32 w = s32(lh(ctx, width_limit));
-    s32 h = s32(lh(ctx, height_limit));
+    s32 w = s32(lh(ctx, vram_width_limit));
+    s32 h = s32(lh(ctx, vram_height_limit));
     if (x < 0) x = 0;
     else if (x > w - 1) x = w - 1;
     if (y < 0) y = 0;

@@ -6,28 +6,28 @@
 
 namespace gpulib {
 
-constexpr u32 video_mode = 0x800fce4c;          // 0 NTSC, 1 PAL
-constexpr u32 lib_ident = 0x800fce64;           // game data; its address is printed by the full reset
-constexpr u32 driver_table = 0x800fcea4;        // game data: address of the 16 driver operations
-constexpr u32 trace_print = 0x800fcea8;         // game data: the trace print function
-constexpr u32 gpu_kind = 0x800fceac;            // u8: 0, 1 or 2
-constexpr u32 queue_mode = 0x800fcead;          // u8: 0 runs every operation at once
-constexpr u32 trace_level = 0x800fceae;         // u8
+constexpr u32 video_mode = 0x800fce4c;  // 0 NTSC, 1 PAL
+constexpr u32 lib_ident = 0x800fce64;  // game data; its address is printed by the full reset
+constexpr u32 driver_table = 0x800fcea4;  // game data: address of the 16 driver operations
+constexpr u32 trace_print = 0x800fcea8;  // game data: the trace print function
+constexpr u32 gpu_kind = 0x800fceac;  // u8: 0, 1 or 2
+constexpr u32 queue_mode = 0x800fcead;  // u8: 0 runs every operation at once
+constexpr u32 trace_level = 0x800fceae;  // u8
 constexpr u32 display_mode_extra = 0x800fceaf;  // u8: sets bit 7 of the display-mode word
-constexpr u32 width_limit = 0x800fceb0;         // s16
-constexpr u32 height_limit = 0x800fceb2;        // s16
+constexpr u32 vram_width_limit = 0x800fceb0;  // s16
+constexpr u32 vram_height_limit = 0x800fceb2;  // s16
 constexpr u32 done_pending = 0x800fceb4;
 constexpr u32 done_callback = 0x800fceb8;
-constexpr u32 current_draw_env = 0x800fcebc;     // 92 bytes
+constexpr u32 current_draw_env = 0x800fcebc;  // 92 bytes
 constexpr u32 current_display_env = 0x800fcf18;  // 20 bytes
-constexpr u32 width_by_kind = 0x800fcf2c;        // game data: 3 words
-constexpr u32 height_by_kind = 0x800fcf38;       // game data: 3 words
-constexpr u32 vram_copy_packet = 0x800fcf44;     // 5 words; tag and command are game data
-constexpr u32 ot_end_tail_packet = 0x800fcf58;   // game data: 5 words
-constexpr u32 ot_end_packet = 0x800fcf6c;        // tag + 4 command words (game data)
-constexpr u32 display_ranges = 0x800fcf80;       // game data: 10 x {u16 start, u16 end}
-constexpr u32 display_steps = 0x800fcfa8;        // game data: 5 bytes
-constexpr u32 gp0_port = 0x800fcfb0;             // game data: register addresses from here on
+constexpr u32 width_by_kind = 0x800fcf2c;  // game data: 3 words
+constexpr u32 height_by_kind = 0x800fcf38;  // game data: 3 words
+constexpr u32 vram_copy_packet = 0x800fcf44;  // 5 words; tag and command are game data
+constexpr u32 ot_end_tail_packet = 0x800fcf58;  // game data: 5 words
+constexpr u32 ot_end_packet = 0x800fcf6c;  // tag + 4 command words (game data)
+constexpr u32 display_ranges = 0x800fcf80;  // game data: 10 x {u16 start, u16 end}
+constexpr u32 display_steps = 0x800fcfa8;  // game data: 5 bytes
+constexpr u32 gp0_port = 0x800fcfb0;  // game data: register addresses from here on
 constexpr u32 gp1_port = 0x800fcfb4;
 constexpr u32 dma2_madr = 0x800fcfb8;
 constexpr u32 dma2_bcr = 0x800fcfbc;
@@ -49,10 +49,10 @@ constexpr u32 reset_area = 0x800fceac;
 constexpr u32 reset_area_bytes = 128;
 
 // Work areas in the uninitialised data.
-constexpr u32 fill_packet = 0x80102a08;          // 10 words
+constexpr u32 fill_packet = 0x80102a08;  // 10 words
 constexpr u32 fill_restore_packet = 0x80102a30;  // 4 words
-constexpr u32 gp1_params = 0x80102a50;           // 256 bytes
-constexpr u32 queue_ring = 0x80102b58;           // 64 entries of 96 bytes
+constexpr u32 gp1_param_table = 0x80102a50;  // 256 bytes
+constexpr u32 gpu_queue_ring = 0x80102b58;  // 64 entries of 96 bytes
 
 // One queue entry: the operation, its a0 and a1, and room for a copy of the
 // caller's argument block.
@@ -105,7 +105,7 @@ constexpr u32 text_timeout = 0x800a40c0;
 constexpr u32 text_upload_now = 0x800a40f4;
 
 // Status and channel-control bits the library waits on.
-constexpr u32 status_ready = 0x04000000;       // GPUSTAT: ready for a command
+constexpr u32 status_ready = 0x04000000;  // GPUSTAT: ready for a command
 constexpr u32 status_send_ready = 0x08000000;  // GPUSTAT: ready to send video memory
 constexpr u32 chcr_busy = 0x01000000;
 

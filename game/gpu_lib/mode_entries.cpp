@@ -78,8 +78,8 @@ void gpu_reset(CpuContext* ctx) {
     sb(ctx, gpu_kind, ctx->r[v0]);
     sb(ctx, queue_mode, 1);
     u32 kind = lbu(ctx, gpu_kind);
-    sh(ctx, width_limit, lhu(ctx, width_by_kind + 4 * kind));
-    sh(ctx, height_limit, lhu(ctx, height_by_kind + 4 * kind));
+    sh(ctx, vram_width_limit, lhu(ctx, width_by_kind + 4 * kind));
+    sh(ctx, vram_height_limit, lhu(ctx, height_by_kind + 4 * kind));
     charge(ctx, 16);
     fill_bytes(ctx, current_draw_env, 0xff, 92, 0x800880a4);
     fill_bytes(ctx, current_display_env, 0xff, 20, 0x800880b8);

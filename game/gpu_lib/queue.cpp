@@ -104,7 +104,7 @@ void gpu_queue_add(CpuContext* ctx) {
             set(ctx, a1, gpu_queue_run_addr);
             charge(ctx, 4);
             CALL(dma_callback_set, 0x8008a278);
-            u32 entry = queue_ring + entry_bytes * lw(ctx, queue_head);
+            u32 entry = gpu_queue_ring + entry_bytes * lw(ctx, queue_head);
             charge(ctx, 8);
             if (ctx->r[s2] != 0) {
                 s32 words = s32(ctx->r[s2]) / 4;
@@ -173,7 +173,7 @@ void gpu_queue_run(CpuContext* ctx) {
             CALL(dma_callback_set, 0x8008a4e4);
         }
         gpu_ready_wait(ctx);
-        set(ctx, s0, queue_ring + entry_bytes * lw(ctx, queue_tail));
+        set(ctx, s0, gpu_queue_ring + entry_bytes * lw(ctx, queue_tail));
         set(ctx, a0, lw(ctx, ctx->r[s0] + entry_arg));
         set(ctx, a1, lw(ctx, ctx->r[s0] + entry_extra));
         u32 op = lw(ctx, ctx->r[s0] + entry_op);

@@ -75,13 +75,13 @@ void gpu_gp0_words_put(CpuContext* ctx) {
 void gpu_gp1_put(CpuContext* ctx) {
     port_write(ctx, gp1_port, ctx->r[a0]);
     set(ctx, v0, ctx->r[a0] >> 24);
-    sb(ctx, gpulib::gp1_params + ctx->r[v0], ctx->r[a0]);
+    sb(ctx, gp1_param_table + ctx->r[v0], ctx->r[a0]);
     charge(ctx, 9);
 }
 
 // a0 = GP1 command number: the low byte last sent with it.
 void gpu_gp1_param_get(CpuContext* ctx) {
-    set(ctx, v0, lbu(ctx, gpulib::gp1_params + ctx->r[a0]));
+    set(ctx, v0, lbu(ctx, gp1_param_table + ctx->r[a0]));
     charge(ctx, 5);
 }
 

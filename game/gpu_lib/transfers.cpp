@@ -21,8 +21,8 @@ void size_clamp(CpuContext* ctx, u32 at, u32 limit_word) {
 }
 
 void rect_clamp(CpuContext* ctx, u32 rect) {
-    size_clamp(ctx, rect + 4, width_limit);
-    size_clamp(ctx, rect + 6, height_limit);
+    size_clamp(ctx, rect + 4, vram_width_limit);
+    size_clamp(ctx, rect + 6, vram_height_limit);
 }
 
 // A drawing-mode word that keeps GPUSTAT's bits 0-10 and allows drawing

@@ -108,8 +108,8 @@ void vram_rect_check(CpuContext* ctx) {
         s32 y = s32(lh(ctx, ctx->r[s1] + 2));
         s32 w = s32(lh(ctx, ctx->r[s1] + 4));
         s32 h = s32(lh(ctx, ctx->r[s1] + 6));
-        s32 wl = s32(lh(ctx, width_limit));
-        s32 hl = s32(lh(ctx, height_limit));
+        s32 wl = s32(lh(ctx, vram_width_limit));
+        s32 hl = s32(lh(ctx, vram_height_limit));
         bool bad = wl < w || wl < x + w || hl < y || hl < y + h || w <= 0 || x < 0 || y < 0 || h <= 0;
         charge(ctx, 34);
         if (bad) heading = text_bad_rect;

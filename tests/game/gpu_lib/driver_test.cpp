@@ -11,8 +11,8 @@ namespace {
 void ring_fill_marks() {
     ram_write32(queue_head, 5);
     ram_write32(queue_tail, 2);
-    ram_write32(queue_ring + 96 * 3, 0x12345678);
-    ram_write8(gpulib::gp1_params + 8, 0x25);
+    ram_write32(gpu_queue_ring + 96 * 3, 0x12345678);
+    ram_write8(gp1_param_table + 8, 0x25);
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ TEST(GpuDriverReset, EachLevelTouchesTheHardwareAsItsPathSays) {
         bool hardware = c.level != 2;
         EXPECT_EQ(dma.ch[2].chcr, hardware ? 0x00000401u : 0x01000201u);
         EXPECT_EQ(dma.dpcr, hardware ? 0x800u : 0u);
-        EXPECT_EQ(ram_read32(queue_ring + 96 * 3), c.areas_cleared ? 0u : 0x12345678u);
-        EXPECT_EQ(ram_read8(gpulib::gp1_params + 8), c.areas_cleared ? 0u : 0x25u);
+        EXPECT_EQ(ram_read32(gpu_queue_ring + 96 * 3), c.areas_cleared ? 0u : 0x12345678u);
+        EXPECT_EQ(ram_read8(gp1_param_table + 8), c.areas_cleared ? 0u : 0x25u);
         // Everything was masked while the ring changed, and the mask is back.
         EXPECT_EQ(ram_read32(mask_saved_reset), mask);
         EXPECT_EQ(i_mask, mask);

@@ -63,8 +63,8 @@ TEST(GpuReset, FullLevelsClearTheStateAndTakeTheLimitsOfTheGpuKind) {
         EXPECT_EQ(ram_read8(display_mode_extra), 0);
         EXPECT_EQ(ram_read32(done_callback), 0u);
         EXPECT_EQ(ram_read32(done_pending), 0u);
-        EXPECT_EQ(ram_read16(width_limit), 1024);
-        EXPECT_EQ(ram_read16(height_limit), c.kind == 2 ? 1024 : 512);
+        EXPECT_EQ(ram_read16(vram_width_limit), 1024);
+        EXPECT_EQ(ram_read16(vram_height_limit), c.kind == 2 ? 1024 : 512);
         for (u32 i = 0; i < 92; i++) ASSERT_EQ(ram_read8(current_draw_env + i), 0xff) << i;
         for (u32 i = 0; i < 20; i++) ASSERT_EQ(ram_read8(current_display_env + i), 0xff) << i;
         EXPECT_EQ(ram_read32(driver_table), driver_table_addr);

@@ -84,7 +84,7 @@ TEST(GpuQueueAdd, WithADoneCallbackTheEntryIsStoredRunAndFollowedByTheCallback) 
     ram_write32(arg_block, 0x00100020);
     ram_write32(arg_block + 4, 0x00080010);
     EXPECT_EQ(queue_add(ctx, fake_op, arg_block, 8, 0x55), 0u);
-    const u32 entry = queue_ring;
+    const u32 entry = gpu_queue_ring;
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].a0, entry + 12);  // the entry's own copy
     EXPECT_EQ(calls[0].a1, 0x55u);
@@ -204,9 +204,9 @@ TEST(GpuQueueAdd, CopiesSizeOverFourWordsAndRefusesWhatDoesNotFit) {
         fake_op_install();
         channel2_hold(ctx);
         for (u32 i = 0; i < 24; i++) ram_write32(arg_block + 4 * i, 0xa0000000 + i);
-        std::vector<u8> ring_before(ram + (queue_ring & ram_mask), ram + ((queue_ring + 2 * 96) & ram_mask));
+        std::vector<u8> ring_before(ram + (gpu_queue_ring & ram_mask), ram + ((gpu_queue_ring + 2 * 96) & ram_mask));
         u32 result = queue_add(ctx, fake_op, arg_block, c.size, 0);
-        std::vector<u8> ring_after(ram + (queue_ring & ram_mask), ram + ((queue_ring + 2 * 96) & ram_mask));
+        std::vector<u8> ring_after(ram + (gpu_queue_ring & ram_mask), ram + ((gpu_queue_ring + 2 * 96) & ram_mask));
         if (c.copied == ~0u) {
             EXPECT_EQ(result, 0xffffffffu);
             EXPECT_EQ(ring_before, ring_after);
@@ -215,8 +215,8 @@ TEST(GpuQueueAdd, CopiesSizeOverFourWordsAndRefusesWhatDoesNotFit) {
         }
         EXPECT_EQ(result, 1u);
         for (u32 i = 0; i < 22; i++)
-            EXPECT_EQ(ram_read32(queue_ring + 12 + 4 * i), i < c.copied ? 0xa0000000 + i : 0u) << i;
-        EXPECT_EQ(ram_read32(queue_ring + 4), queue_ring + 12);
+            EXPECT_EQ(ram_read32(gpu_queue_ring + 12 + 4 * i), i < c.copied ? 0xa0000000 + i : 0u) << i;
+        EXPECT_EQ(ram_read32(gpu_queue_ring + 4), gpu_queue_ring + 12);
     }
 }
 

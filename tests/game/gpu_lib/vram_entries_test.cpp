@@ -65,9 +65,9 @@ TEST(VramFillRect, QueuedFillWorksOnItsOwnCopyOfTheRectangle) {
     EXPECT_EQ(run(ctx, vram_fill_rect_addr, rect, 0x1ff, 0x1ff, 0x1ff), 1u);
     rect_put(rect, 5, 5, 5, 5);  // the caller may reuse its rectangle at once
     EXPECT_EQ(run(ctx, gpu_sync_addr, 0), 0u);
-    EXPECT_EQ(ram_read32(queue_ring + 4), queue_ring + 12);
-    EXPECT_EQ(ram_read32(queue_ring + 8), 0x00ffffffu);  // green's ninth bit stays out of blue
-    EXPECT_EQ(ram_read16(queue_ring + 16), 1023);  // the copy was clamped
+    EXPECT_EQ(ram_read32(gpu_queue_ring + 4), gpu_queue_ring + 12);
+    EXPECT_EQ(ram_read32(gpu_queue_ring + 8), 0x00ffffffu);  // green's ninth bit stays out of blue
+    EXPECT_EQ(ram_read16(gpu_queue_ring + 16), 1023);  // the copy was clamped
     EXPECT_EQ(ram_read16(rect + 4), 5);
     EXPECT_EQ(vram(0, 0), 0x7fff);
     EXPECT_EQ(vram(1022, 510), 0x7fff);
