@@ -15,6 +15,8 @@
 
 u32 memory_control[16];
 u32 ram_size_register = 0x00000B88;
+void (*bus_gp0_sink)(CpuContext* ctx, u32 word) = gpu_gp0_write;
+void (*bus_gp1_sink)(CpuContext* ctx, u32 word) = gpu_gp1_write;
 
 namespace {
 
@@ -132,8 +134,8 @@ void bus_write(CpuContext* ctx, u32 addr, u32 value, u32 width) {
         if (!drop_during_run()) cd_write(ctx, phys & 3, value & 0xFF);
         return;
     }
-    if (phys == 0x1F801814) return gpu_gp1_write(ctx, value);
-    if (phys == 0x1F801810) return gpu_gp0_write(ctx, value);
+    if (phys == 0x1F801814) return bus_gp1_sink(ctx, value);
+    if (phys == 0x1F801810) return bus_gp0_sink(ctx, value);
     if (phys == 0x1F801820 || phys == 0x1F801824) {
         if (!drop_during_run()) mdec_write(phys & 4, value);
         return;

@@ -8,6 +8,7 @@
 
 #include "frontend/frontend_standin.h"
 #include "devices/cdrom_standin.h"
+#include "runtime/bus.h"
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
 #include "runtime/events.h"
@@ -36,6 +37,8 @@ CpuContext* test_machine_reset() {
     cdrom_standin = CdromStandin{};
     menu_flames_standin_answer = nullptr;
     dma_gp0_sink = gpu_gp0_write;
+    bus_gp0_sink = gpu_gp0_write;
+    bus_gp1_sink = gpu_gp1_write;
     machine_reset(&cpu);
     sio_power_on();
     return &cpu;
