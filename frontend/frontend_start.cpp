@@ -73,7 +73,7 @@ bool frontend_start(const char* title, int scale) {
     if (!settings_were_read) first_boot_settings(display_probe_read());
     settings_apply();
     open_audio();
-    pacing_target_ns = sdl_ticks_ns();
+    pacing_target_ns = s64(sdl_ticks_ns());
     return true;
 }
 
