@@ -13,12 +13,11 @@ s32 audio_drops = 0;
 void (*audio_feed_tap)(const s16* frames, u32 count) = nullptr;
 
 namespace {
-constexpr s64 target_frames = 2646;
 constexpr s64 drop_bytes = 42340;
 }  // namespace
 
 double audio_feed_ratio(s64 queued_frames) {
-    double x = double(queued_frames - target_frames) / double(target_frames);
+    double x = double(queued_frames - audio_target_frames) / double(audio_target_frames);
     if (x > 1.0) return 1.005;
     return 1.0 + 0.005 * std::max(x, -1.0);
 }

@@ -4,6 +4,10 @@
 #pragma once
 #include "runtime/types.h"
 
+// The queue length the feed holds, in frames; the device starts playing (and
+// restarts after running dry) once the queue has reached it.
+constexpr s64 audio_target_frames = 2646;
+
 // Queues `count` stereo frames; the caller may reuse its buffer afterwards.
 // Nothing is queued without a stream, during fast-forward or while rewind
 // steps back, nor when more than 42,339 bytes are already queued.

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/audio_feed.h"
 #include "frontend/display_pacing.h"
 #include "frontend/first_boot.h"
 #include "frontend/frontend.h"
@@ -49,6 +50,8 @@ void open_audio() {
         log_line(log_host, "no audio device: %s", sdl_error().c_str());
         return;
     }
+    // Playback starts with the queue at the feed's target, not at every first frame.
+    sdl_audio_set_start_level(audio_stream, size_t(audio_target_frames));
     sdl_audio_resume(audio_stream);
 }
 

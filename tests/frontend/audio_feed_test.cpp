@@ -39,6 +39,7 @@ TEST(AudioFeedRatio, HoldsTheQueueNearItsTarget) {
 TEST(AudioFeedRatio, SettlesWhetherTheDeviceRunsFastOrSlow) {
     for (double device_speed : {0.999, 1.0, 1.001}) {
         AudioQueue q;
+        q.start_frames = size_t(audio_target_frames);
         double ratio = 1.0;
         std::vector<s16> chunk(2 * 736, 100), out(2 * 1024);
         double owed = 0.0;
@@ -69,6 +70,30 @@ TEST(AudioFeedRatio, SettlesWhetherTheDeviceRunsFastOrSlow) {
         // At 0.1 % off the ratio has to sit 0.001 from 1: the queue a fifth of the target away.
         EXPECT_NEAR(mean, 2646.0 * (1.0 + (1.0 / device_speed - 1.0) / 0.005), 200.0) << device_speed;
     }
+}
+
+// Playback starts, and restarts after running dry or a flush, only once the
+// queue holds its start level; until then the device plays silence.
+TEST(AudioQueueStart, SilenceUntilTheCushionIsThere) {
+    AudioQueue q;
+    q.start_frames = 1000;
+    std::vector<s16> in(2 * 1000, 5), out(2 * 100, 9);
+    audio_queue_push(q, in.data(), 999);
+    EXPECT_EQ(audio_queue_pull(q, out.data(), 100, 1.0), 0u);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(audio_queue_frames(q), 999u);  // nothing read while waiting
+    audio_queue_push(q, in.data(), 1);
+    EXPECT_EQ(audio_queue_pull(q, out.data(), 100, 1.0), 100u);
+    EXPECT_EQ(out[199], 5);
+    // Below the level but playing: it plays on until the queue runs dry.
+    std::vector<s16> rest(2 * 1000);
+    EXPECT_EQ(audio_queue_pull(q, rest.data(), 1000, 1.0), 900u);
+    audio_queue_push(q, in.data(), 500);
+    EXPECT_EQ(audio_queue_pull(q, out.data(), 100, 1.0), 0u);
+    audio_queue_push(q, in.data(), 500);
+    audio_queue_clear(q);
+    audio_queue_push(q, in.data(), 999);
+    EXPECT_EQ(audio_queue_pull(q, out.data(), 100, 1.0), 0u);  // a cleared queue waits too
 }
 
 // The feed against a real stream that nothing drains: the device stays paused.
@@ -157,6 +182,8 @@ TEST(AudioFeedOnDisk, TheToneArrivesWholeAtItsPitch) {
     audio_stream = sdl_audio_open(44100);
     ASSERT_NE(audio_stream, nullptr) << sdl_error();
     audio_underruns = audio_drops = 0;
+    // As the front end's start opens it: playback waits for the feed's target.
+    sdl_audio_set_start_level(audio_stream, size_t(audio_target_frames));
     sdl_audio_resume(audio_stream);
 
     std::vector<s32> underruns_by_frame;
@@ -172,9 +199,9 @@ TEST(AudioFeedOnDisk, TheToneArrivesWholeAtItsPitch) {
 
     EXPECT_EQ(audio_drops, 0);
     ASSERT_EQ(underruns_by_frame.size(), 150u);
-    // Underruns only while the queue first fills.
-    EXPECT_EQ(underruns_by_frame.back(), underruns_by_frame[29]) << "underruns after warm-up";
-    std::printf("underruns %d, queued at the end %zu frames\n", audio_underruns, still_queued);
+    // Underruns only while the queue first fills: the first feed finds it empty.
+    EXPECT_EQ(underruns_by_frame.back(), underruns_by_frame[9]) << "underruns after warm-up";
+    EXPECT_GT(still_queued, 1000u);
 
     std::vector<s16> s = read_samples(file);
     size_t frames = s.size() / 2;
@@ -201,7 +228,6 @@ TEST(AudioFeedOnDisk, TheToneArrivesWholeAtItsPitch) {
     }
     ASSERT_GT(crossings, 100);
     double hz = (crossings - 1) / ((last_cross - first_cross) / 44100.0);
-    std::printf("tone %.2f Hz over %zu frames\n", hz, last - first);
     EXPECT_NEAR(hz, 1000.0, 5.0);
     std::filesystem::remove_all(dir);
 }
