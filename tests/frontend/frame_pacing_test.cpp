@@ -302,6 +302,19 @@ TEST_F(InterpolatedPresentTest, NoImageMakesNoProgressAndPacingMovesOn) {
     EXPECT_GE(hwr_interpolate_standin.calls.size(), 1u);
 }
 
+// Time arithmetic is signed: a slot earlier than the lead (slot - lead below
+// zero) is simply due.
+TEST_F(InterpolatedPresentTest, ASlotBelowTheLeadIsDue) {
+    hwr_interpolate_standin.image = 5;
+    interp_rate = 120;
+    present_lead_ns = 3 * ms;
+    interp_slot_ns = 1 * ms;
+    frame_queue = {{0, clock_ns(), 240}};
+    EXPECT_TRUE(present_interpolated());
+    EXPECT_EQ(present_frame_standin.images.size(), 1u);
+    EXPECT_GT(interp_slot_ns, clock_ns() - P);
+}
+
 TEST_F(InterpolatedPresentTest, NothingBeforeTheSlotNorWhenOff) {
     s64 now = clock_ns();
     interp_rate = 120;
