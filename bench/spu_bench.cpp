@@ -9,7 +9,6 @@
 
 #include "devices/spu.h"
 #include "devices/spu_state.h"
-#include "frontend/audio_feed_standin.h"
 #include "frontend/settings.h"
 #include "runtime/events.h"
 #include "tests/support/machine.h"
@@ -71,7 +70,6 @@ void BM_SpuEmulatedSecond(benchmark::State& state) {
             spu_catch_up();
             if (line % scanlines_per_frame == 0) {
                 spu_tick(ctx);
-                audio_feed_standin.samples.clear();
             }
         }
     }

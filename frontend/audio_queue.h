@@ -10,6 +10,11 @@ struct AudioQueue {
     std::vector<s16> samples;  // interleaved left, right
     size_t head = 0;           // first unread frame
     double fraction = 0.0;     // read position between frame head and head + 1
+    // Once the queue has run dry, reading gives silence until it holds this
+    // many frames again, so that playback restarts with a cushion instead of
+    // running dry at every read (0: reading starts at once).
+    size_t start_frames = 0;
+    bool playing = false;
 };
 
 void audio_queue_push(AudioQueue& q, const s16* frames, size_t count);
@@ -17,6 +22,6 @@ void audio_queue_push(AudioQueue& q, const s16* frames, size_t count);
 size_t audio_queue_frames(const AudioQueue& q);
 void audio_queue_clear(AudioQueue& q);
 // Writes `count` frames to `out`, reading `ratio` input frames per output frame
-// with linear interpolation; silence once the queue runs dry. Returns the frames
-// that came from the queue.
+// with linear interpolation; silence once the queue runs dry, and while it
+// refills to its start level. Returns the frames that came from the queue.
 size_t audio_queue_pull(AudioQueue& q, s16* out, size_t count, double ratio);

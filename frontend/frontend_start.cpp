@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/audio_feed.h"
 #include "frontend/display_pacing.h"
 #include "frontend/first_boot.h"
 #include "frontend/frontend.h"
@@ -49,6 +50,8 @@ void open_audio() {
         log_line(log_host, "no audio device: %s", sdl_error().c_str());
         return;
     }
+    // Playback starts with the queue at the feed's target, not at every first frame.
+    sdl_audio_set_start_level(audio_stream, size_t(audio_target_frames));
     sdl_audio_resume(audio_stream);
 }
 
@@ -73,7 +76,7 @@ bool frontend_start(const char* title, int scale) {
     if (!settings_were_read) first_boot_settings(display_probe_read());
     settings_apply();
     open_audio();
-    pacing_target_ns = sdl_ticks_ns();
+    pacing_target_ns = s64(sdl_ticks_ns());
     return true;
 }
 

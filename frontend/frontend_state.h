@@ -13,5 +13,5 @@ extern u8 opengl_window_crashed;       // the driver crashed while an OpenGL win
 extern float refresh_hz;               // refresh rate of the window's display
 extern u8 vsync_pacing;                // the display's vertical sync paces the frames
 extern u8 vsync_on;                    // the vertical sync presentation really has
-extern u64 pacing_target_ns;           // when the current emulated frame is due
+extern s64 pacing_target_ns;           // clock time at which the current emulated frame is due
 extern u8 turbo;                       // fast-forward asked for on the command line

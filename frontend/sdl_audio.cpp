@@ -73,3 +73,8 @@ void sdl_audio_set_ratio(SdlAudioStream* stream, double ratio) {
     DeviceLock lock(stream->device);
     stream->ratio = ratio;
 }
+
+void sdl_audio_set_start_level(SdlAudioStream* stream, size_t frames) {
+    DeviceLock lock(stream->device);
+    stream->queue.start_frames = frames;
+}

@@ -19,3 +19,6 @@ size_t sdl_audio_queued_bytes(SdlAudioStream* stream);
 void sdl_audio_clear(SdlAudioStream* stream);
 // Input frames played per output frame: above 1 drains the queue faster.
 void sdl_audio_set_ratio(SdlAudioStream* stream, double ratio);
+// The device plays silence, at the start and whenever the queue ran dry or was
+// cleared, until this many frames are queued.
+void sdl_audio_set_start_level(SdlAudioStream* stream, size_t frames);

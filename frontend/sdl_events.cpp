@@ -121,3 +121,4 @@ u32 sdl_mouse_state(float& x, float& y) {
 }
 
 void sdl_show_cursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+bool sdl_cursor_visible() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }

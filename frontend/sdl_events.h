@@ -56,3 +56,4 @@ bool sdl_wait_event(SdlEvent& event, int timeout_ms);
 const u8* sdl_keyboard_state(int& numkeys);
 u32 sdl_mouse_state(float& x, float& y);
 void sdl_show_cursor(bool show);
+bool sdl_cursor_visible();

@@ -9,6 +9,7 @@
 #include "frontend/settings_apply.h"
 #include "frontend/settings_file.h"
 #include "render/hw_renderer.h"
+#include "render/hwr_backend.h"
 #include "render/renderer_kind.h"
 #include "replacements/game_font.h"
 #include "replacements/texreplace.h"
@@ -55,7 +56,11 @@ const char* setting_label(u32 kind) { return kind < setting_kind_count ? labels[
 std::string setting_value_name(u32 kind) {
     switch (kind) {
         case setting_kind_frame_rate:
-            return setting_gfx_fps == 30 ? "30 original" : std::to_string(setting_gfx_fps);
+            if (setting_gfx_fps == 30) return "30 original";
+            // Rates above 60 need frames drawn again in between, which not every renderer can.
+            if (setting_gfx_fps > 60 && !hwr_interpolation_available())
+                return std::to_string(setting_gfx_fps) + " (no interpolation)";
+            return std::to_string(setting_gfx_fps);
         case setting_kind_draw_distance:
             return setting_drawdist <= 100 ? "Original" : setting_drawdist < 400 ? "Medium" : "High";
         case setting_kind_smooth_font: return on_off(setting_font, "Off (original)");

@@ -6,13 +6,24 @@
 
 #include "devices/spu.h"
 #include "devices/spu_state.h"
-#include "frontend/audio_feed_standin.h"
+#include "frontend/audio_feed.h"
 #include "frontend/settings.h"
 #include "replacements/fmv_standin.h"
 #include "runtime/events.h"
 #include "tests/support/machine.h"
 
 constexpr u32 spu_base = 0x1F801C00;
+
+// What the SPU handed to the audio feed, seen through the feed's tap.
+struct FedAudio {
+    std::vector<s16> samples;  // interleaved stereo, oldest first
+    u64 calls = 0;
+};
+inline FedAudio fed_audio;
+inline void record_fed_audio(const s16* frames, u32 count) {
+    fed_audio.calls++;
+    fed_audio.samples.insert(fed_audio.samples.end(), frames, frames + size_t(count) * 2);
+}
 constexpr u32 voice_reg(int v, u32 r) { return spu_base + 16 * u32(v) + r; }
 
 // Register values used by many tests.
@@ -36,12 +47,16 @@ protected:
         for (VoiceHistory& vh : voice_history) vh = VoiceHistory{};
         for (auto& pair : reverb_history) pair[0] = pair[1] = 0;
         spu_output.clear();
-        audio_feed_standin = AudioFeedStandin{};
+        fed_audio = FedAudio{};
+        audio_feed_tap = record_fed_audio;
         fmv_standin = FmvStandin{};
         setting_soundfilter = 1;
         i_stat = 0;
     }
-    void TearDown() override { setting_soundfilter = 1; }
+    void TearDown() override {
+        setting_soundfilter = 1;
+        audio_feed_tap = nullptr;
+    }
 
     void write(u32 addr, u16 value) { spu_write(ctx, addr, value); }
     u16 read(u32 addr) { return spu_read(addr); }

@@ -32,17 +32,17 @@ std::vector<s16> constant_frames(s16 l, s16 r, int n) {
 TEST_F(SpuMix, SamplesPerFrameAndTheHandOver) {
     ctx->cycles += 768 * 735;
     spu_tick(ctx);
-    EXPECT_EQ(audio_feed_standin.calls, 1u);
-    EXPECT_EQ(audio_feed_standin.samples.size(), 2u * 735);
+    EXPECT_EQ(fed_audio.calls, 1u);
+    EXPECT_EQ(fed_audio.samples.size(), 2u * 735);
     EXPECT_TRUE(spu_output.empty());
 
     // Frames of 564,398 cycles: 734 or 735 samples each, by the carried remainder.
     u64 total = 0;
     for (int f = 0; f < 50; f++) {
-        size_t before = audio_feed_standin.samples.size();
+        size_t before = fed_audio.samples.size();
         ctx->cycles += frame_cycles;
         spu_tick(ctx);
-        size_t made = (audio_feed_standin.samples.size() - before) / 2;
+        size_t made = (fed_audio.samples.size() - before) / 2;
         EXPECT_TRUE(made == 734 || made == 735) << made;
         total += made;
     }
@@ -59,8 +59,8 @@ TEST_F(SpuMix, TheEventLoopCatchesUpEveryLineAndHandsOverEachFrame) {
         ASSERT_EQ(spu.last_cycles, ctx->cycles) << line;
     }
     // Hand-overs at the vertical blanks of lines 240 and 503.
-    EXPECT_EQ(audio_feed_standin.calls, 2u);
-    EXPECT_EQ(audio_feed_standin.samples.size() / 2, 503 * scanline_cycles / 768);
+    EXPECT_EQ(fed_audio.calls, 2u);
+    EXPECT_EQ(fed_audio.samples.size() / 2, 503 * scanline_cycles / 768);
 }
 
 TEST_F(SpuMix, RegisterAccessMakesTheDueSamplesFirst) {
@@ -171,7 +171,7 @@ TEST_F(SpuMix, AtMostOneSecondWaitsForTheHandOver) {
     run_samples(44100);
     EXPECT_EQ(spu_output.size(), 88200u);
     spu_tick(ctx);
-    const std::vector<s16>& fed = audio_feed_standin.samples;
+    const std::vector<s16>& fed = fed_audio.samples;
     ASSERT_EQ(fed.size(), 88200u);
     // Only the newest second is handed over: the constant's last 8 frames (the
     // resampler's delay), then the ramp.

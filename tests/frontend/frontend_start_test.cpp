@@ -156,7 +156,7 @@ TEST_F(FrontendStartTest, OpensTheSavedRendererWithoutFirstBoot) {
     EXPECT_TRUE(has(log, "OpenGL renderer unavailable, using the software renderer")) << log;
     EXPECT_EQ(applied_scale, 0);
     EXPECT_TRUE(hw_renderer_standin.filter);
-    EXPECT_GT(pacing_target_ns, 0u);
+    EXPECT_GT(pacing_target_ns, 0);
     // The saved file is only read.
     EXPECT_EQ(read_whole_file(test_settings_file()), file);
 

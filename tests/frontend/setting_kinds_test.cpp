@@ -38,11 +38,12 @@ protected:
 
 TEST_F(SettingKindsTest, LabelsValuesAndChanges) {
     const KindCase cases[] = {
-        {0, "Frame rate", [] {}, "60", +1, "75"},
+        // Rates above 60 say that no renderer can draw the frames in between yet.
+        {0, "Frame rate", [] {}, "60", +1, "75 (no interpolation)"},
         {0, "Frame rate", [] {}, "60", -1, "30 original"},
         {0, "Frame rate", [] { setting_gfx_fps = 45; }, "45", +1, "30 original"},
-        {0, "Frame rate", [] { setting_gfx_fps = 45; }, "45", -1, "120"},
-        {0, "Frame rate", [] { setting_gfx_fps = 120; }, "120", +1, "30 original"},
+        {0, "Frame rate", [] { setting_gfx_fps = 45; }, "45", -1, "120 (no interpolation)"},
+        {0, "Frame rate", [] { setting_gfx_fps = 120; }, "120 (no interpolation)", +1, "30 original"},
         {1, "Draw distance", [] {}, "High", +1, "Original"},
         {1, "Draw distance", [] { setting_drawdist = 200; }, "Medium", -1, "Original"},
         {2, "Smooth font", [] {}, "On", +1, "Off (original)"},

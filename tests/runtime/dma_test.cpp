@@ -4,13 +4,13 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_pass_marks.h"
-#include "frontend/frontend_standin.h"
 #include "runtime/bus.h"
 #include "runtime/dma.h"
 #include "runtime/events.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
 #include "services/menu_flames_standin.h"
+#include "tests/support/frame_tail_view.h"
 #include "tests/support/machine.h"
 
 namespace {
@@ -228,6 +228,7 @@ TEST(DmaGpuList, FeedsEveryPacketWithItsTagsAndOrderingTablePosition) {
 
 TEST(DmaGpuList, LongListPresentsAFreshFrameEarly) {
     CpuContext* ctx = dma_machine();
+    frame_tail_view_begin();
     // 101 empty links, then the end.
     for (u32 i = 0; i < 101; i++) ram_write32(0x60000 + 4 * i, 0x60000 + 4 * (i + 1));
     ram_write32(0x60000 + 4 * 101, 0x00FFFFFF);
@@ -240,14 +241,14 @@ TEST(DmaGpuList, LongListPresentsAFreshFrameEarly) {
     gpu_pass_marks.mark[0] = 0x1000;  // the end-of-list work clears the pass marks
     EXPECT_EQ(dma_gpu_list(ctx, 0x60000), 102u);
     EXPECT_EQ(gpu_pass_marks.mark[0], 0u);
-    ASSERT_EQ(frontend_standin.frames.size(), 1u);
-    EXPECT_EQ(frontend_standin.frames[0].y, 256u);
+    ASSERT_EQ(frame_tails(), 1u);
+    EXPECT_EQ(presented_display_y(), 256u);
 
     // A short list presents nothing and does no end-of-list work.
     present_state.frame_pending = 1;
     gpu_pass_marks.mark[0] = 0x1000;
     EXPECT_EQ(dma_gpu_list(ctx, 0x60000 + 4 * 95), 7u);
-    EXPECT_EQ(frontend_standin.frames.size(), 1u);
+    EXPECT_EQ(frame_tails(), 1u);
     EXPECT_EQ(gpu_pass_marks.mark[0], 0x1000u);
     gpu_pass_marks.mark[0] = 0;
 }

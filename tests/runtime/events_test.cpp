@@ -7,9 +7,10 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
-#include "frontend/frontend_standin.h"
+#include "frontend/frame_tail.h"
 #include "runtime/events.h"
 #include "runtime/log.h"
+#include "tests/support/frame_tail_view.h"
 #include "tests/support/machine.h"
 
 namespace {
@@ -183,32 +184,35 @@ TEST(Presentation, HeldFrameOnLine22DependsOnTheNewImageHistory) {
         schedule_event(ctx, slot_scanline, scanline_cycles);
         run_until(ctx, scanline_cycles * 240);  // first vertical blank: a picture is now pending
         present_state.new_image_history = c.history;
-        size_t before = frontend_standin.frames.size();
+        u64 before = frame_tails();
         run_until(ctx, scanline_cycles * 262);  // line 240 + 22
-        EXPECT_EQ(frontend_standin.frames.size() - before, c.presented_on_line_22 ? 1u : 0u) << int(c.history);
+        EXPECT_EQ(frame_tails() - before, c.presented_on_line_22 ? 1u : 0u) << int(c.history);
         run_until(ctx, scanline_cycles * 240 + frame_cycles);
-        EXPECT_EQ(frontend_standin.frames.size() - before, 1u) << int(c.history);  // else at the next blank
+        EXPECT_EQ(frame_tails() - before, 1u) << int(c.history);  // else at the next blank
     }
 }
 
 TEST(Presentation, ANewImageIsShownAtOnceAndOncePerFrame) {
     CpuContext* ctx = test_machine_reset();
+    frame_tail_view_begin();
+    gpu_gp1_write(ctx, 0x03000000);  // display on, so that the picture shows its lines
     schedule_event(ctx, slot_scanline, scanline_cycles);
     run_until(ctx, scanline_cycles * 240);
-    EXPECT_TRUE(frontend_standin.frames.empty());
+    EXPECT_EQ(frame_tails(), 0u);
     gpu_gp1_write(ctx, 0x05000000 | (240 << 10) | 0);  // display start 0,240: a new image
     run_until(ctx, scanline_cycles * 241);
-    ASSERT_EQ(frontend_standin.frames.size(), 1u);
-    EXPECT_EQ(frontend_standin.frames[0].y, 240u);
+    ASSERT_EQ(frame_tails(), 1u);
+    EXPECT_EQ(presented_display_y(), 240u);
     gpu_gp1_write(ctx, 0x05000000);
     run_until(ctx, scanline_cycles * 250);
-    EXPECT_EQ(frontend_standin.frames.size(), 1u);  // one per frame; the next at the blank
+    EXPECT_EQ(frame_tails(), 1u);  // one per frame; the next at the blank
     run_until(ctx, scanline_cycles * 240 + frame_cycles);
-    EXPECT_EQ(frontend_standin.frames.size(), 1u);  // nothing pending: presented already
+    EXPECT_EQ(frame_tails(), 1u);  // nothing pending: presented already
 }
 
 TEST(Presentation, AnEarlyFrameReplacesTheDisplayStartUntilCleared) {
     CpuContext* ctx = test_machine_reset();
+    frame_tail_view_begin();
     schedule_event(ctx, slot_scanline, scanline_cycles);
     run_until(ctx, scanline_cycles * 240);
     // A 320 x 240 display showing 0,0 while a full frame is drawn at 0,256.
@@ -217,19 +221,20 @@ TEST(Presentation, AnEarlyFrameReplacesTheDisplayStartUntilCleared) {
     gpu_gp0_write(ctx, 0xE3000000 | (256 << 10));
     gpu_gp0_write(ctx, 0xE4000000 | (495 << 10) | 319);
     present_early(ctx);
-    ASSERT_EQ(frontend_standin.frames.size(), 1u);
-    EXPECT_EQ(frontend_standin.frames[0].y, 256u);
+    ASSERT_EQ(frame_tails(), 1u);
+    EXPECT_EQ(presented_display_y(), 256u);
     EXPECT_EQ(present_state.early_presented, 1u);
     present_early(ctx);  // nothing pending any more
-    EXPECT_EQ(frontend_standin.frames.size(), 1u);
+    EXPECT_EQ(frame_tails(), 1u);
     // Nothing is pending at the next blank; the held frame on the 22nd line
     // after it keeps the early frame's start.
     present_state.new_image_history = 0;
+    convert_buffer.clear();
     run_until(ctx, scanline_cycles * 240 + frame_cycles);
-    EXPECT_EQ(frontend_standin.frames.size(), 1u);
+    EXPECT_EQ(frame_tails(), 1u);
     run_until(ctx, scanline_cycles * 262 + frame_cycles);
-    ASSERT_EQ(frontend_standin.frames.size(), 2u);
-    EXPECT_EQ(frontend_standin.frames[1].y, 256u);
+    ASSERT_EQ(frame_tails(), 2u);
+    EXPECT_EQ(presented_display_y(), 256u);
     early_present_clear();
     EXPECT_EQ(present_state.early_presented, 0u);
 }

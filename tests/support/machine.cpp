@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "frontend/frontend_standin.h"
 #include "devices/cdrom_standin.h"
+#include "devices/gpu.h"
 #include "runtime/bus.h"
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
@@ -19,6 +19,7 @@
 #include "runtime/speculative_run.h"
 #include "runtime/test_seam.h"
 #include "services/menu_flames_standin.h"
+#include "tests/support/frame_tail_view.h"
 
 CpuContext* test_machine_reset() {
     cpu_context_reset_and_publish();
@@ -33,7 +34,7 @@ CpuContext* test_machine_reset() {
     call_depth = 0;
     function_map_clear();
     seam_clear();
-    frontend_standin = FrontendStandin{};
+    frame_tail_reset();
     cdrom_standin = CdromStandin{};
     menu_flames_standin_answer = nullptr;
     dma_gp0_sink = gpu_gp0_write;
