@@ -9,6 +9,7 @@
 #include "render/frame_recording.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
+#include "render/renderer_kind.h"
 #include "replacements/screens.h"
 #include "runtime/gte_stats.h"
 #include "runtime/gte_tables.h"
@@ -94,7 +95,8 @@ s32 gpu_set_renderer(s32 scale, s32 samples) {
     hwr_set_msaa_request(samples);
     if (scale > 0 && !hw_renderer_active()) {
         if (!hwr_backend_init(scale)) {
-            log_line(log_gpu, "OpenGL renderer unavailable, using the software renderer");
+            log_line(log_gpu, "%s renderer unavailable, using the software renderer",
+                     renderer_kind_name(renderer_kind()));
             return 0;
         }
         hwr_backend_upload_all(gpu_vram);
