@@ -249,10 +249,12 @@ void gl_backend_shutdown() {
         texrepl_clear();
     }
     glb.samples = 1;
+    gl_drop_uploads();
     hwr_backend_stopped();
 }
 
 void gl_flush() {
+    gl_apply_uploads();
     if (hwr.batch.empty()) return;
     const s32 n = hwr.scale;
     gl.BindFramebuffer(GL_FRAMEBUFFER, glb.draw_fbo);

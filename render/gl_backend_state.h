@@ -22,6 +22,12 @@ struct GlBackend {
 };
 extern GlBackend glb;
 
+// Draws the uploads that wait into both images; every operation that uses
+// the images runs it first (through the flush).
+void gl_apply_uploads();
+// Forgets the waiting uploads (the images are going).
+void gl_drop_uploads();
+
 // Draws a texture into the VRAM rectangle of the draw image with the copy
 // program: image pixel P takes texel (P - offset) / scale.
 void gl_draw_image_quad(GLuint texture, s32 offset_x, s32 offset_y, s32 scale, s32 x, s32 y, s32 w, s32 h,

@@ -11,7 +11,18 @@
 
 namespace {
 
-std::vector<u32> pixels;  // conversion buffer for uploads and read-back
+std::vector<u32> pixels;  // conversion buffer for read-back
+
+// Uploads waiting to be drawn into the images: their pixels, converted, at
+// their place in a scale-1 copy of VRAM, and the pieces. Many small uploads
+// then cost one staging write and one draw per image instead of one each.
+struct PendingUploads {
+    std::vector<u32> mirror;
+    std::vector<VramPiece> pieces;
+    s32 x0 = 1024, y0 = 512, x1 = 0, y1 = 0;
+};
+PendingUploads pending;
+constexpr size_t pending_limit = 4096;
 
 void full_viewport() { glViewport(0, 0, hwr.scale * 1024, hwr.scale * 512); }
 
@@ -28,21 +39,22 @@ void quad_vertices(s32 x, s32 y, s32 w, s32 h) {
     gl.BufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
 }
 
-// One piece of an upload that lies inside VRAM: staged at scale 1, then drawn
-// scaled into both images.
-void upload_piece(s32 x, s32 y, s32 w, s32 h, const u16* vram) {
-    pixels.resize(size_t(w) * size_t(h));
+// One piece of an upload that lies inside VRAM, converted now and drawn into
+// both images before anything else uses them.
+void stage_piece(s32 x, s32 y, s32 w, s32 h, const u16* vram) {
+    PendingUploads& p = pending;
+    p.mirror.resize(1024 * 512);
     for (s32 r = 0; r < h; r++) {
         const u16* row = vram + size_t(y + r) * 1024 + size_t(x);
-        u32* out = pixels.data() + size_t(r) * size_t(w);
+        u32* out = p.mirror.data() + size_t(y + r) * 1024 + size_t(x);
         for (s32 c = 0; c < w; c++) out[c] = color15_to_rgba8(row[c]);
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.ActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, glb.staging);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    gl_draw_image_quad(glb.staging, 0, 0, hwr.scale, x, y, w, h, glb.draw_fbo);
-    gl_draw_image_quad(glb.staging, 0, 0, hwr.scale, x, y, w, h, glb.sampled_fbo);
+    p.pieces.push_back(VramPiece{x, y, w, h, 0, 0});
+    p.x0 = std::min(p.x0, x);
+    p.y0 = std::min(p.y0, y);
+    p.x1 = std::max(p.x1, x + w);
+    p.y1 = std::max(p.y1, y + h);
+    if (p.pieces.size() >= pending_limit) gl_apply_uploads();
 }
 
 // The framebuffer that holds the current picture: after a flush the draw
@@ -59,6 +71,57 @@ GLuint current_picture(GLuint& texture) {
 }
 
 }  // namespace
+
+void gl_apply_uploads() {
+    PendingUploads& p = pending;
+    if (p.pieces.empty()) return;
+    // The staging texture takes the pieces' bounding box at scale 1 ...
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 1024);
+    gl.ActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glb.staging);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    p.mirror.data() + size_t(p.y0) * 1024 + size_t(p.x0));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // ... and the copy program draws every piece, scaled, into both images.
+    std::vector<HwVertex> quads(p.pieces.size() * 6);
+    for (size_t i = 0; i < p.pieces.size(); i++) {
+        const VramPiece& q = p.pieces[i];
+        const float x0 = float(q.x), y0 = float(q.y), x1 = float(q.x + q.w), y1 = float(q.y + q.h);
+        const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int k = 0; k < 6; k++) {
+            quads[i * 6 + k].x = corners[k][0];
+            quads[i * 6 + k].y = corners[k][1];
+        }
+    }
+    gl.BindVertexArray(glb.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, glb.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(HwVertex)), quads.data(), GL_STREAM_DRAW);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    gl.UseProgram(glb.copy_program);
+    gl.Uniform1i(glb.u_src, 0);
+    gl.Uniform1i(glb.u_copy_scale, hwr.scale);
+    gl.Uniform2i(glb.u_off, 0, 0);
+    for (GLuint fbo : {glb.draw_fbo, glb.sampled_fbo}) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        full_viewport();
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size()));
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    p.pieces.clear();
+    p.x0 = 1024;
+    p.y0 = 512;
+    p.x1 = p.y1 = 0;
+}
+
+void gl_drop_uploads() {
+    pending.pieces.clear();
+    pending.x0 = 1024;
+    pending.y0 = 512;
+    pending.x1 = pending.y1 = 0;
+}
 
 void gl_draw_image_quad(GLuint texture, s32 offset_x, s32 offset_y, s32 scale, s32 x, s32 y, s32 w, s32 h,
                         GLuint target_fbo) {
@@ -104,26 +167,26 @@ void gl_backend_fill(s32 x, s32 y, s32 w, s32 h, u16 colour) {
 }
 
 void gl_backend_upload(s32 x, s32 y, s32 w, s32 h, const u16* vram) {
-    gl_flush();
+    // Earlier uploads may go on waiting while no batch has to be drawn in between.
+    if (!hwr.batch.empty()) gl_flush();
     if (h < 1 || w <= 0) return;
     for (s32 row = 0; row < h;) {
         const s32 py = (y + row) & 511, lines = std::min(512 - py, h - row);
         for (s32 col = 0; col < w;) {
             const s32 px = (x + col) & 1023, columns = std::min(1024 - px, w - col);
             if (hwr_drawn_overlaps(px, py, px + columns, py + lines)) gl_flush_resolve();
-            upload_piece(px, py, columns, lines, vram);
+            stage_piece(px, py, columns, lines, vram);
             col += columns;
         }
         row += lines;
     }
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void gl_backend_upload_all(const u16* vram) {
     gl_flush();
-    upload_piece(0, 0, 1024, 512, vram);
+    stage_piece(0, 0, 1024, 512, vram);
+    gl_apply_uploads();
     hwr.drawn.valid = false;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void gl_backend_copy(s32 src_x, s32 src_y, s32 dst_x, s32 dst_y, s32 w, s32 h) {

@@ -38,7 +38,8 @@ vec4 unpack_word(uint w) {
 
 ivec2 box_min() { return ivec2(int(v_box & 255u), int((v_box >> 8u) & 255u)); }
 ivec2 box_max() { return ivec2(int((v_box >> 16u) & 255u), int(v_box >> 24u)); }
-ivec2 clamp_box(ivec2 t) { return min(max(t, box_min()), box_max()); }
+// A box of all texels (FFFF0000h) clamps nothing: coordinates past 0-255 wrap.
+ivec2 clamp_box(ivec2 t) { return v_box == 0xFFFF0000u ? t : min(max(t, box_min()), box_max()); }
 
 ivec2 tex_window(ivec2 t) {
     t &= 255;
@@ -218,11 +219,24 @@ Texel replaced_texel(vec2 duv_dx, vec2 duv_dy) {
     return tc;
 }
 
+// The console writes 15-bit colours: an 8-bit colour loses its low three bits.
+vec3 console_colour(vec3 c8) { return floor(c8 / 8.0) / 31.0; }
+
+// A texel modulated by an 8-bit colour as the console does it: min(t * 8 * c >> 7, 255) >> 3.
+vec3 modulated(vec3 texel, vec3 c8) {
+    vec3 t5 = floor(texel * 31.0 + 0.5);
+    return floor(min(floor(t5 * c8 / 16.0), 255.0) / 8.0) / 31.0;
+}
+
 void main() {
     vec2 duv_dx = dFdx(v_uv), duv_dy = dFdy(v_uv);
     bool textured = (v_info.x & (1u << 22u)) != 0u;
     bool raw = (v_info.x & (1u << 23u)) != 0u;
-    vec3 colour = v_color.rgb;
+    // Like texels, colours are taken at the pixel's top-left corner, where the
+    // console samples them, and rounded to 8 bits as it interpolates them.
+    vec3 corner = v_color.rgb - 0.5 * dFdx(v_color.rgb) - 0.5 * dFdy(v_color.rgb);
+    vec3 c8 = floor(clamp(corner, 0.0, 1.0) * 255.0 + 0.5);
+    vec3 colour = console_colour(c8);
     bool semi = true;
     float mask = 0.0;
     if (textured) {
@@ -241,7 +255,7 @@ void main() {
         }
         if (tc.clear) discard;
         semi = tc.c.a > 0.5;
-        colour = raw ? tc.c.rgb : min(tc.c.rgb * v_color.rgb * (255.0 / 128.0), vec3(1.0));
+        colour = raw ? tc.c.rgb : modulated(tc.c.rgb, c8);
         mask = semi ? 1.0 : 0.0;
     }
     if (u_pass == 1 && semi) discard;
