@@ -58,13 +58,30 @@ enum class Rule {
 struct Scene {
     const char* name;  // a folder of the recorded scenes, or of this test's own
     Rule rule;
+    bool own = false;
 };
 
 const Scene scenes[] = {
     {"triangle", Rule::triangles},     {"quad", Rule::blended_triangles},    {"rectangles", Rule::blends},
     {"lines", Rule::triangles},        {"clipping", Rule::exact},            {"transparency", Rule::blends},
     {"texture-flip", Rule::exact},     {"vram-to-vram-overlap", Rule::exact}, {"mask-bit", Rule::exact},
+    {"sprites", Rule::exact, true},    {"polygons", Rule::blended_triangles, true},
 };
+
+void expect_agreement(const Scene& scene, const std::vector<u8>& want, const std::vector<u8>& got, int scale,
+                      const char* against) {
+    ASSERT_EQ(want.size(), got.size());
+    const Agreement exact = compare(want, got, 0), near = compare(want, got, 1);
+    std::printf("%s at %dx against %s: %zu pixels differ, %zu by more than one step\n", scene.name, scale, against,
+                exact.differing, near.beyond);
+    const size_t one_percent = want.size() / 3 / 100;
+    switch (scene.rule) {
+        case Rule::exact: EXPECT_EQ(exact.differing, 0u) << against; break;
+        case Rule::triangles: EXPECT_LE(exact.differing, one_percent) << against; break;
+        case Rule::blends: EXPECT_EQ(near.beyond, 0u) << against; break;
+        case Rule::blended_triangles: EXPECT_LE(near.beyond, one_percent) << against; break;
+    }
+}
 
 class GlScene : public testing::TestWithParam<std::tuple<Scene, int>> {
 protected:
@@ -75,20 +92,18 @@ protected:
 
 TEST_P(GlScene, AgreesWithTheSoftwareRenderer) {
     const auto& [scene, scale] = GetParam();
-    const fs::path commands = fs::path(CORVANIX_REFDATA_DIR) / "gpu" / scene.name / "commands.txt";
+    const fs::path root = scene.own ? fs::path(CORVANIX_SOURCE_DIR) / "tests" / "render" / "scenes"
+                                    : fs::path(CORVANIX_REFDATA_DIR) / "gpu";
+    const fs::path commands = root / scene.name / "commands.txt";
     const fs::path work = test_temp_dir(std::string("gl_scene_") + scene.name + std::to_string(scale));
     const std::vector<u8> software = replay(commands, "", work / "software.png");
     const std::vector<u8> opengl =
         replay(commands, "--renderer opengl --scale " + std::to_string(scale), work / "opengl.png");
-    ASSERT_EQ(software.size(), opengl.size());
-    const Agreement exact = compare(software, opengl, 0), near = compare(software, opengl, 1);
-    std::printf("%s at %dx: %zu pixels differ, %zu by more than one step\n", scene.name, scale, exact.differing,
-                near.beyond);
-    switch (scene.rule) {
-        case Rule::exact: EXPECT_EQ(exact.differing, 0u); break;
-        case Rule::triangles: EXPECT_LE(exact.differing, software.size() / 3 / 100); break;
-        case Rule::blends: EXPECT_EQ(near.beyond, 0u); break;
-        case Rule::blended_triangles: EXPECT_LE(near.beyond, software.size() / 3 / 100); break;
+    expect_agreement(scene, software, opengl, scale, "software");
+    if (scale > 1) {
+        // Read back at native size, an upscaled picture is the scale-1 picture.
+        const std::vector<u8> native = replay(commands, "--renderer opengl --scale 1", work / "native.png");
+        expect_agreement(scene, native, opengl, scale, "OpenGL at 1x");
     }
     fs::remove_all(work);
 }
