@@ -188,11 +188,11 @@ void set_blend_state(int index, float constant) {
 bool gl_backend_init(s32 scale) {
     hwr.flush = gl_flush;
     hwr.hazard = gl_flush_resolve;
-    if (!gl_functions_loaded() && !gl_load_functions()) return false;
-    if (!glGetString(GL_VERSION)) {
+    if (!sdl_gl_current_context()) {
         log_line(log_gpu, "hardware renderer: no OpenGL context");
         return false;
     }
+    if (!gl_functions_loaded() && !gl_load_functions()) return false;
     if (!make_once()) return false;
     gl_backend_shutdown();
     const s32 n = std::clamp(scale, 1, 9);
