@@ -4,6 +4,7 @@
 #include "devices/gpu.h"
 #include "devices/gpu_pass_marks.h"
 #include "devices/gpu_state.h"
+#include "devices/gpu_transfer.h"
 #include "devices/gpu_widescreen.h"
 #include "frontend/frontend.h"
 #include "render/frame_recording.h"
@@ -89,6 +90,7 @@ bool gpu_movie_playing() {
 
 s32 gpu_set_renderer(s32 scale, s32 samples) {
     if (hw_renderer_active()) {
+        gpu_upload_hand_over_partial();
         hwr_backend_readback(0, 0, vram_width, vram_height, gpu_vram);
         if (scale != hwr_scale() || samples != hwr_msaa_request()) hwr_backend_shutdown();
     }

@@ -19,6 +19,7 @@
 inline void gp0(std::initializer_list<u32> words) {
     for (u32 w : words) gpu_gp0_write(&cpu, w);
 }
+inline void gp1(u32 word) { gpu_gp1_write(&cpu, word); }
 inline u32 xy(s32 x, s32 y) { return (u32(y & 0xFFFF) << 16) | u32(x & 0xFFFF); }
 inline u32 wh(s32 w, s32 h) { return (u32(h) << 16) | u32(w); }
 
