@@ -116,4 +116,23 @@ INSTANTIATE_TEST_SUITE_P(Recorded, GlScene, testing::Combine(testing::ValuesIn(s
                              return name + "_x" + std::to_string(std::get<1>(info.param));
                          });
 
+TEST(GpuReplayTool, ChecksAnOpenGlPictureAgainstAnExpectedOne) {
+    if (!gl_context_available()) GTEST_SKIP() << gl_context_unavailable_reason();
+    const fs::path commands = fs::path(CORVANIX_SOURCE_DIR) / "tests" / "render" / "scenes" / "polygons" / "commands.txt";
+    const fs::path work = test_temp_dir("gpu_replay_opengl");
+    replay(commands, "", work / "software.png");
+    const std::string tool = (fs::path(CORVANIX_BINARY_DIR) / "gpu-replay").string() + " " + commands.string();
+    std::string output;
+    // Triangle edges differ between the renderers, so the exact comparison fails ...
+    EXPECT_EQ(run_command(tool + " --renderer opengl --scale 2 --expect " + (work / "software.png").string(), &output),
+              1)
+        << output;
+    // ... and a software picture matches itself.
+    EXPECT_EQ(run_command(tool + " --expect " + (work / "software.png").string(), &output), 0) << output;
+    EXPECT_NE(output.find("524288 passed, 0 failed"), std::string::npos) << output;
+    EXPECT_EQ(run_command(tool + " --renderer vulkan", &output), 2) << output;
+    EXPECT_EQ(run_command(tool + " --renderer opengl --scale 10", &output), 2) << output;
+    fs::remove_all(work);
+}
+
 }  // namespace
