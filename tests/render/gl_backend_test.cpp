@@ -111,8 +111,9 @@ TEST_F(GlRenderer, StartsWithinTheMsaaBudgetAndLeavesNoErrors) {
         << log;
     EXPECT_NE(log.find("MSAA image up to "), std::string::npos) << log;
     const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (name.find("llvmpipe") != std::string::npos)  // neither memory query exists there
+    if (name.find("llvmpipe") != std::string::npos) {  // neither memory query exists there
         EXPECT_NE(log.find("OpenGL: 0 MB video memory reported, MSAA image up to 512 MB"), std::string::npos) << log;
+    }
 }
 
 DrawStateRecord whole_vram() {

@@ -10,11 +10,17 @@ RecordingBackend recording_backend;
 
 namespace {
 
-void record(const std::string& op, std::vector<s64> args) { recording_backend.calls.push_back({op, std::move(args)}); }
+void record(const std::string& op, std::vector<s64> args) {
+    BackendCall c;
+    c.op = op;
+    c.args = std::move(args);
+    recording_backend.calls.push_back(c);
+}
 
 void flush() {
     if (hwr.batch.empty()) return;
-    BackendCall c{"flush", {}};
+    BackendCall c;
+    c.op = "flush";
     c.vertices = hwr.batch;
     c.key = hwr.key;
     c.filter = hwr.filter;
