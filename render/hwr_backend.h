@@ -15,8 +15,9 @@ void hwr_backend_copy(s32 src_x, s32 src_y, s32 dst_x, s32 dst_y, s32 w, s32 h);
 // Reads the rectangle of the scaled picture back into the software VRAM.
 void hwr_backend_readback(s32 x, s32 y, s32 w, s32 h, u16* vram);
 // The image that holds the picture of the VRAM rectangle, ready for sampling,
-// and the rectangle in that image's pixels. A rectangle that reaches past
-// VRAM's right or bottom edge wraps around to its left or top.
+// and the rectangle in that image's pixels. The width is in VRAM pixels (a
+// 24-bit picture's rows are one and a half times its width). A rectangle that
+// reaches past VRAM's right or bottom edge wraps around to its left or top.
 u32 hwr_backend_display_image(s32 x, s32 y, s32 w, s32 h, s32& out_x, s32& out_y, s32& out_w, s32& out_h);
 // Starts a new depth frame.
 void hwr_backend_clear();

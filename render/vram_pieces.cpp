@@ -47,5 +47,3 @@ int vram_copy_pieces(s32 src_x, s32 src_y, s32 dst_x, s32 dst_y, s32 w, s32 h, V
     }
     return count;
 }
-
-s32 display_vram_width(s32 width, bool colour24) { return colour24 ? (width * 3 + 1) / 2 : width; }

@@ -20,7 +20,3 @@ struct VramCopyPiece {
     s32 src_x, src_y, dst_x, dst_y, w, h;
 };
 int vram_copy_pieces(s32 src_x, s32 src_y, s32 dst_x, s32 dst_y, s32 w, s32 h, VramCopyPiece out[9]);
-
-// The width in VRAM pixels of a displayed picture: 24-bit pixels take one and
-// a half 16-bit pixels each.
-s32 display_vram_width(s32 width, bool colour24);

@@ -120,10 +120,6 @@ TEST(VramPieces, RectanglesWrapAtTheEdges) {
     EXPECT_EQ(c[1].src_x, 0);
     EXPECT_EQ(c[1].dst_x, 34);
     EXPECT_EQ(vram_copy_pieces(1000, 500, 1010, 505, 40, 20, c), 9);
-
-    EXPECT_EQ(display_vram_width(320, false), 320);
-    EXPECT_EQ(display_vram_width(320, true), 480);
-    EXPECT_EQ(display_vram_width(368, true), 552);
 }
 
 }  // namespace
