@@ -4,11 +4,13 @@
 #include "devices/gpu.h"
 #include "devices/gpu_pass_marks.h"
 #include "devices/gpu_state.h"
+#include "devices/gpu_transfer.h"
 #include "devices/gpu_widescreen.h"
 #include "frontend/frontend.h"
 #include "render/frame_recording.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
+#include "render/renderer_kind.h"
 #include "replacements/screens.h"
 #include "runtime/gte_stats.h"
 #include "runtime/gte_tables.h"
@@ -88,13 +90,15 @@ bool gpu_movie_playing() {
 
 s32 gpu_set_renderer(s32 scale, s32 samples) {
     if (hw_renderer_active()) {
+        gpu_upload_hand_over_partial();
         hwr_backend_readback(0, 0, vram_width, vram_height, gpu_vram);
         if (scale != hwr_scale() || samples != hwr_msaa_request()) hwr_backend_shutdown();
     }
     hwr_set_msaa_request(samples);
     if (scale > 0 && !hw_renderer_active()) {
         if (!hwr_backend_init(scale)) {
-            log_line(log_gpu, "OpenGL renderer unavailable, using the software renderer");
+            log_line(log_gpu, "%s renderer unavailable, using the software renderer",
+                     renderer_kind_name(renderer_kind()));
             return 0;
         }
         hwr_backend_upload_all(gpu_vram);

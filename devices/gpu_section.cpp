@@ -7,6 +7,7 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
+#include "devices/gpu_transfer.h"
 #include "render/frame_recording.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
@@ -150,7 +151,10 @@ void gpu_serialize_registers(StateStream& s) {
 void gpu_serialize_chunk(StateStream& s) {
     if (!s.reading) {
         state_tag(s, section_tag);
-        if (hw_renderer_active() && !gpu_rewind_flag) hwr_backend_readback(0, 0, vram_width, vram_height, gpu_vram);
+        if (hw_renderer_active() && !gpu_rewind_flag) {
+            gpu_upload_hand_over_partial();
+            hwr_backend_readback(0, 0, vram_width, vram_height, gpu_vram);
+        }
         state_bytes(s, gpu_vram, vram_bytes);
         write_registers(s);
         return;

@@ -84,6 +84,13 @@ void gpu_upload_word(u32 word) {
     if (!advance(gpu.upload)) upload_finished();
 }
 
+void gpu_upload_hand_over_partial() {
+    const GpuTransfer& t = gpu.upload;
+    if (!t.active || !hw_renderer_active()) return;
+    if (t.row > 0) hwr_backend_upload(t.x, t.y, t.width, t.row, gpu_vram);
+    if (t.column > 0) hwr_backend_upload(t.x, t.y + t.row, t.column, 1, gpu_vram);
+}
+
 void gpu_download_start(const u32* w) {
     GpuTransfer& t = gpu.download;
     decode_rect(w[1], w[2], t);

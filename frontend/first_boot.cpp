@@ -72,11 +72,12 @@ DisplayChoice first_boot_choice(const DisplayProbe& probe) {
 DisplayProbe display_probe_read() {
     DisplayProbe p;
     p.vulkan = renderer_kind() == renderer_vulkan;
-    if (p.vulkan && vk_physical_device != VK_NULL_HANDLE) {
+    const VkPhysicalDevice device = vk_physical_device();
+    if (p.vulkan && device != VK_NULL_HANDLE) {
         VkPhysicalDeviceProperties properties{};
-        vkGetPhysicalDeviceProperties(vk_physical_device, &properties);
+        vkGetPhysicalDeviceProperties(device, &properties);
         VkPhysicalDeviceMemoryProperties memory{};
-        vkGetPhysicalDeviceMemoryProperties(vk_physical_device, &memory);
+        vkGetPhysicalDeviceMemoryProperties(device, &memory);
         p.discrete = properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU;
         VkDeviceSize largest = 0;
         for (u32 i = 0; i < memory.memoryHeapCount && i < VK_MAX_MEMORY_HEAPS; i++)

@@ -15,6 +15,7 @@
 #include "frontend/settings_apply.h"
 #include "frontend/settings_file.h"
 #include "frontend/system_report.h"
+#include "render/hw_renderer.h"
 #include "render/present.h"
 #include "render/renderer_kind.h"
 #include "runtime/log.h"
@@ -83,6 +84,9 @@ bool frontend_start(const char* title, int scale) {
 void frontend_shutdown() {
     if (audio_stream) sdl_audio_close(audio_stream);
     audio_stream = nullptr;
+    // The hardware renderer lives in the window's graphics context: VRAM comes
+    // back into the software copy before the context goes.
+    if (hw_renderer_active()) gpu_set_renderer(0, hwr_msaa_request());
     present_shutdown();
     if (window) sdl_destroy_window(window);
     window = nullptr;

@@ -41,6 +41,7 @@ SDL_Window* sdl_create_window(const char* title, int w, int h, u32 flags) {
     if (flags & window_vulkan) f |= SDL_WINDOW_VULKAN;
     if (flags & window_resizable) f |= SDL_WINDOW_RESIZABLE;
     if (flags & window_fullscreen) f |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (flags & window_hidden) f |= SDL_WINDOW_HIDDEN;
     return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, f);
 }
 
@@ -61,3 +62,4 @@ bool sdl_gl_make_current(SDL_Window* window, void* context) { return SDL_GL_Make
 bool sdl_gl_set_swap_interval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 void sdl_gl_swap(SDL_Window* window) { SDL_GL_SwapWindow(window); }
 void* sdl_gl_proc_address(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* sdl_gl_current_context() { return SDL_GL_GetCurrentContext(); }

@@ -28,6 +28,7 @@ enum WindowFlags : u32 {
     window_vulkan = 2,
     window_resizable = 4,
     window_fullscreen = 8,  // borderless, at the desktop's size
+    window_hidden = 16,     // never shown (tools that draw off screen)
 };
 
 // Asks the next OpenGL window for a double-buffered 3.3 core context.
@@ -51,3 +52,5 @@ bool sdl_gl_make_current(SDL_Window* window, void* context);
 bool sdl_gl_set_swap_interval(int interval);
 void sdl_gl_swap(SDL_Window* window);
 void* sdl_gl_proc_address(const char* name);
+// The calling thread's current OpenGL context; null when there is none.
+void* sdl_gl_current_context();

@@ -1,5 +1,5 @@
-// The Vulkan physical device the Vulkan back end chose; null when Vulkan does not run.
+// The Vulkan physical device the Vulkan back end chose; null while Vulkan does not run.
 #pragma once
 #include <volk.h>
 
-extern VkPhysicalDevice vk_physical_device;
+VkPhysicalDevice vk_physical_device();

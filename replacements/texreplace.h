@@ -10,3 +10,6 @@ void texrepl_on_vram_write(s32 x, s32 y, s32 w, s32 h);
 void texrepl_on_vram_change(s32 x, s32 y, s32 w, s32 h);
 // Takes the pictures the loader threads finished into the replacement table.
 void texrepl_collect_loaded();
+// Forgets which pictures were uploaded into the HD atlas; the hardware back
+// ends call it when they destroy the atlas.
+void texrepl_clear();

@@ -7,7 +7,7 @@
 #include "frontend/sdl_layer.h"
 #include "frontend/settings.h"
 #include "render/renderer_kind.h"
-#include "render/vulkan_device.h"
+#include "render/vulkan_device_standin.h"
 #include "tests/frontend/settings_fixture.h"
 
 namespace {
@@ -104,9 +104,9 @@ TEST_F(FirstBootSettingsTest, RealVulkanDeviceProbe) {
     vkGetPhysicalDeviceProperties(devices[0], &properties);
 
     renderer_kind_set(renderer_vulkan);
-    vk_physical_device = devices[0];
+    vulkan_device_standin = devices[0];
     DisplayProbe p = display_probe_read();
-    vk_physical_device = VK_NULL_HANDLE;
+    vulkan_device_standin = VK_NULL_HANDLE;
     vkDestroyInstance(instance, nullptr);
 
     EXPECT_TRUE(p.vulkan);

@@ -18,7 +18,7 @@
 #include "frontend/settings_file.h"
 #include "frontend/toast.h"
 #include "frontend/window_open.h"
-#include "render/hw_renderer_standin.h"
+#include "render/hw_renderer.h"
 #include "render/present_standin.h"
 #include "render/renderer_kind.h"
 #include "tests/frontend/settings_fixture.h"
@@ -151,16 +151,17 @@ TEST_F(FrontendStartTest, OpensTheSavedRendererWithoutFirstBoot) {
     EXPECT_TRUE(has(log, "pacing by")) << log;
     EXPECT_FALSE(has(log, "first boot")) << log;
     EXPECT_NE(audio_stream, nullptr) << log;
-    // The settings were applied with the window up: the renderer was asked for
-    // scale 3 (no hardware back end starts yet) and the filter set.
-    EXPECT_TRUE(has(log, "OpenGL renderer unavailable, using the software renderer")) << log;
-    EXPECT_EQ(applied_scale, 0);
-    EXPECT_TRUE(hw_renderer_standin.filter);
+    // The settings were applied with the window up: the OpenGL renderer runs
+    // at scale 3 and the filter is set.
+    EXPECT_TRUE(has(log, "hardware renderer: 3x (3072x1536 VRAM), 1x MSAA")) << log;
+    EXPECT_EQ(applied_scale, 3);
+    EXPECT_EQ(hwr_filter(), 1);
     EXPECT_GT(pacing_target_ns, 0);
     // The saved file is only read.
     EXPECT_EQ(read_whole_file(test_settings_file()), file);
 
     frontend_shutdown();
+    EXPECT_FALSE(hw_renderer_active());
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(audio_stream, nullptr);
     EXPECT_FALSE(graphics_started);

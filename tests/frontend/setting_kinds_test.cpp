@@ -6,7 +6,8 @@
 
 #include "frontend/setting_kinds.h"
 #include "frontend/settings.h"
-#include "render/hw_renderer_standin.h"
+#include "render/hw_renderer.h"
+#include "render/hw_renderer_state.h"
 #include "render/renderer_kind.h"
 #include "replacements/game_font_standin.h"
 #include "replacements/texreplace_standin.h"
@@ -89,6 +90,7 @@ TEST_F(SettingKindsTest, LabelsValuesAndChanges) {
         EXPECT_STREQ(setting_label(c.kind), c.label);
         EXPECT_EQ(setting_value_name(c.kind), c.shown_before);
         testing::internal::CaptureStderr();
+        hwr_set_filter(2);  // a value the settings never give: it shows whether they were applied
         setting_apply_change(c.kind, c.d);
         std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(setting_value_name(c.kind), c.shown_after);
@@ -97,7 +99,7 @@ TEST_F(SettingKindsTest, LabelsValuesAndChanges) {
         EXPECT_EQ(fs::exists(test_settings_file()), !cheat);
         std::string line = std::string("setting changed: ") + c.label + " = " + c.shown_after;
         EXPECT_EQ(log.find(line) != std::string::npos, !cheat) << log;
-        EXPECT_EQ(hw_renderer_standin.filter_calls, cheat ? 0 : 1);
+        EXPECT_EQ(hwr_filter() != 2, !cheat);
     }
 }
 
@@ -139,9 +141,11 @@ TEST_F(SettingKindsTest, MsaaText) {
     };
     for (const MsaaCase& c : cases) {
         setting_msaa = c.msaa;
-        hw_renderer_standin.msaa_samples = c.running;
+        hwr.scale = c.running ? 1 : 0;  // a back end runs with that many samples
+        hwr.msaa_samples = c.running;
         EXPECT_EQ(msaa_value_name(), c.text);
     }
+    hwr.scale = 0;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/settings.h"
 #include "frontend/settings_apply.h"
-#include "render/hw_renderer_standin.h"
+#include "render/hw_renderer.h"
 #include "render/hw_renderer.h"
 #include "services/sim60.h"
 #include "tests/frontend/settings_fixture.h"
@@ -47,7 +47,7 @@ TEST_F(SettingsApplyTest, DerivedValuesAndTheFilter) {
     setting_gfx_filter = 1;
     setting_gfx_fps = 90;
     settings_apply();
-    EXPECT_TRUE(hw_renderer_standin.filter);
+    EXPECT_EQ(hwr_filter(), 1);
     EXPECT_EQ(unlocked_frame_rate, 1);
     EXPECT_EQ(frame_rate_30, 0);
     // Without a window the renderer is left alone and the software renderer counts.

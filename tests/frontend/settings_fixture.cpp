@@ -10,7 +10,7 @@
 #include "frontend/input/bindings.h"
 #include "frontend/settings.h"
 #include "render/hw_renderer.h"
-#include "render/hw_renderer_standin.h"
+#include "render/hw_renderer_state.h"
 #include "render/renderer_kind.h"
 
 namespace {
@@ -91,7 +91,7 @@ void SettingsTest::SetUp() {
     std::error_code ec;
     fs::remove_all(settings_file_path, ec);
     fs::remove_all(settings_file_path + ".new", ec);
-    hw_renderer_standin = HwRendererStandin{};
+    hwr = HwRenderer{};
     hwr_set_msaa_request(1);
     renderer_kind_set(renderer_opengl);
 }

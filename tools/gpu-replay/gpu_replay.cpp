@@ -1,8 +1,11 @@
-// gpu-replay COMMANDS_TXT [--png OUT] [--expect PNG] [--tolerance K]
+// gpu-replay COMMANDS_TXT [--renderer software|opengl] [--scale N] [--png OUT]
+//            [--expect PNG] [--tolerance K]
 //
 // Resets the GPU, replays a recorded command stream (GP0 and GP1 words, upload
-// data from DATA files beside the stream), checks its EXPECT lines, and can
-// write video memory as a 1024 x 512 PNG and compare it with an expected one.
+// data from DATA files beside the stream) through the software rasteriser or
+// the OpenGL renderer at scale N (in a hidden window), checks its EXPECT
+// lines, and can write video memory, read back at native size, as a 1024 x 512
+// PNG and compare it with an expected one.
 // The last line of output is "N passed, M failed": differing pixels with
 // --expect, else EXPECT lines. An ignore.txt beside the stream (x y w h per
 // line) masks areas from the pixel comparison.
@@ -16,6 +19,11 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
+#include "frontend/sdl_layer.h"
+#include "frontend/sdl_video.h"
+#include "render/hw_renderer.h"
+#include "render/hwr_backend.h"
+#include "render/renderer_kind.h"
 #include "replacements/png_io.h"
 #include "runtime/cpu_context.h"
 
@@ -26,10 +34,14 @@ struct Options {
     std::string png_out;
     std::string expect_png;
     int tolerance = 0;
+    bool opengl = false;
+    int scale = 1;
 };
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr, "usage: gpu-replay COMMANDS_TXT [--png OUT] [--expect PNG] [--tolerance K]\n");
+    std::fprintf(stderr,
+                 "usage: gpu-replay COMMANDS_TXT [--renderer software|opengl] [--scale N] [--png OUT] [--expect PNG] "
+                 "[--tolerance K]\n");
     std::exit(2);
 }
 
@@ -47,6 +59,17 @@ Options parse_options(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--png") o.png_out = value();
+        else if (a == "--renderer") {
+            const std::string r = value();
+            if (r != "software" && r != "opengl") usage();
+            o.opengl = r == "opengl";
+        } else if (a == "--scale") {
+            const std::string v = value();
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > 9) usage();
+            o.scale = int(n);
+        }
         else if (a == "--expect") o.expect_png = value();
         else if (a == "--tolerance") {
             const std::string v = value();
@@ -191,13 +214,26 @@ Tally compare(const std::vector<u8>& got, const std::string& expect_png, const s
     return t;
 }
 
+// A hidden window with an OpenGL 3.3 context and the hardware renderer on it.
+void start_opengl(int scale) {
+    if (!sdl_start()) fail("SDL cannot start: " + sdl_error());
+    sdl_gl_request_core_33();
+    SDL_Window* window = sdl_create_window("gpu-replay", 64, 64, window_opengl | window_hidden);
+    if (!window) fail("no OpenGL window: " + sdl_error());
+    if (!sdl_gl_create_context(window)) fail("no OpenGL 3.3 context: " + sdl_error());
+    renderer_kind_set(renderer_opengl);
+    if (gpu_set_renderer(scale, 1) != scale) fail("the OpenGL renderer did not start");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options o = parse_options(argc, argv);
     gpu_device_reset();
+    if (o.opengl) start_opengl(o.scale);
     const std::filesystem::path commands = o.commands;
     const Tally expects = replay(commands);
+    if (hw_renderer_active()) hwr_backend_readback(0, 0, vram_width, vram_height, gpu_vram);
     const std::vector<u8> rgb = vram_rgb();
     if (!o.png_out.empty() && !png_write_rgb(o.png_out, vram_width, vram_height, rgb.data()))
         fail("cannot write " + o.png_out);
