@@ -13,3 +13,8 @@ bool fmv_audio_sample(s16& left, s16& right) {
     fmv_standin.samples_given++;
     return true;
 }
+
+void fmv_on_sector(u32 lba) {
+    fmv_standin.sectors_seen++;
+    fmv_standin.last_sector = lba;
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "devices/cdrom.h"
 #include "frontend/frontend.h"
 #include "runtime/memory.h"
 
@@ -68,6 +69,7 @@ void watchdog_serve(const CpuContext* ctx) {
     std::memcpy(handed_over.r, ctx->r, sizeof handed_over.r);
     handed_over.cycles = ctx->cycles;
     handed_over.ram.assign(ram, ram + ram_size);
+    cd_status_publish();
     watchdog_request.store(ready, std::memory_order_release);
 }
 

@@ -47,7 +47,8 @@ void watchdog_start();
 WatchdogSnapshot watchdog_snapshot(int wait_ms);
 
 // Main-thread side, at every event check: publishes the registers and hands a
-// snapshot over when the watchdog asked for one.
+// snapshot over when the watchdog asked for one, publishing the drive's status
+// line with it.
 extern std::atomic<u32> watchdog_registers[32];
 extern std::atomic<u64> watchdog_cycles;
 extern std::atomic<int> watchdog_request;

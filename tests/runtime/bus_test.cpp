@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "devices/cdrom_standin.h"
+#include "devices/cdrom.h"
+#include "devices/cdrom_state.h"
 #include "runtime/bus.h"
 #include "runtime/dma.h"
 #include "runtime/events.h"
@@ -112,13 +113,15 @@ TEST(Bus, UnmappedAccessesAreLoggedUnderMem) {
 
 TEST(Bus, CdRomRegistersReadOnceOrTwice) {
     CpuContext* ctx = test_machine_reset();
-    cdrom_standin.data = {0x11, 0x22, 0x33, 0x44, 0x55};
-    EXPECT_EQ(bus_read(ctx, 0x1F801802, 4), 0x2211u);  // two bytes of the same register
-    EXPECT_EQ(bus_read(ctx, 0x1F801802, 2), 0x4433u);
-    EXPECT_EQ(bus_read(ctx, 0x1F801802, 1), 0x55u);
-    bus_write(ctx, 0xBF801801, 0x1234, 1);
-    ASSERT_EQ(cdrom_standin.writes.size(), 1u);
-    EXPECT_EQ(cdrom_standin.writes[0], (std::pair<u32, u32>{1, 0x34}));
+    // The drive's Test command 20h answers four bytes: 94 09 19 C0.
+    bus_write(ctx, 0x1F801802, 0x20, 1);
+    bus_write(ctx, 0xBF801801, 0x1219, 1);  // only the low byte reaches the drive
+    ctx->cycles += 25000;
+    cd_response_event(ctx);
+    EXPECT_EQ(bus_read(ctx, 0x1F801801, 4), 0x0994u);  // two bytes of the same register
+    EXPECT_EQ(bus_read(ctx, 0x1F801801, 2), 0xC019u);
+    EXPECT_EQ(bus_read(ctx, 0x1F801801, 1), 0x00u);    // the response is used up
+    EXPECT_EQ(bus_read(ctx, 0x1F801800, 1), 0x18u);    // index 0, parameter FIFO empty and not full
 }
 
 TEST(Bus, SpeculativeRunDropsAndCountsCdMdecAndSpuWrites) {
@@ -130,7 +133,8 @@ TEST(Bus, SpeculativeRunDropsAndCountsCdMdecAndSpuWrites) {
     bus_write(ctx, 0x1F801820, 0x30000000, 4);  // MDEC
     bus_write(ctx, 0x1F801074, 0x0C, 4);        // interrupts still apply
     bus_write(ctx, 0x1F801000, 0x1F000000, 4);  // memory control still applies
-    EXPECT_TRUE(cdrom_standin.writes.empty());
+    EXPECT_TRUE(cd_drive.queue.empty());
+    EXPECT_FALSE(cd_drive.busy);
     EXPECT_EQ(i_mask, 0x0Cu);
     EXPECT_EQ(memory_control[0], 0x1F000000u);
     EXPECT_EQ(speculative_run_end(ctx), 4u);
@@ -138,7 +142,8 @@ TEST(Bus, SpeculativeRunDropsAndCountsCdMdecAndSpuWrites) {
 
     // Outside a run the CD-ROM write goes through.
     bus_write(ctx, 0x1F801801, 0x19, 1);
-    EXPECT_EQ(cdrom_standin.writes.size(), 1u);
+    EXPECT_EQ(cd_drive.queue.size(), 1u);
+    EXPECT_TRUE(cd_drive.busy);
 }
 
 TEST(Bus, ReadCstring) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "devices/cdrom_standin.h"
+#include "devices/cdrom.h"
+#include "devices/cdrom_state.h"
 #include "devices/gpu.h"
+#include "devices/spu.h"
 #include "runtime/bus.h"
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
@@ -19,6 +21,7 @@
 #include "runtime/speculative_run.h"
 #include "runtime/test_seam.h"
 #include "services/menu_flames_standin.h"
+#include "services/voice_clips_standin.h"
 #include "tests/support/frame_tail_view.h"
 
 CpuContext* test_machine_reset() {
@@ -35,7 +38,10 @@ CpuContext* test_machine_reset() {
     function_map_clear();
     seam_clear();
     frame_tail_reset();
-    cdrom_standin = CdromStandin{};
+    cd_drive = CdDriveState{};
+    cd_audio_sink[cd_target_cd_input] = spu_cd_input_push;
+    cd_audio_sink[cd_target_voice_input] = spu_voice_input_push;
+    voice_clips_standin = VoiceClipsStandin{};
     menu_flames_standin_answer = nullptr;
     dma_gp0_sink = gpu_gp0_write;
     bus_gp0_sink = gpu_gp0_write;
