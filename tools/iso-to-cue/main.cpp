@@ -1,10 +1,17 @@
 // Wraps an ISO 9660 image (2,048-byte sectors) into a raw CD image of Mode 2
 // Form 1 sectors, as a console disc holds them, with its cue sheet:
 //
-//   iso-to-cue INPUT.iso OUTPUT.cue
+//   iso-to-cue INPUT.iso OUTPUT.cue [--audio PCM | --audio-pregap PCM]... [--one-file]
 //
-// The track file is written beside the sheet with the sheet's name and the
-// extension .bin. Every sector gets the sync pattern, the header with its
+// The data track's file is written beside the sheet with the sheet's name and
+// the extension .bin. Each --audio adds a CD-DA track from a file of raw
+// 44,100 Hz 16-bit little-endian stereo samples (padded with silence to whole
+// sectors) in a file of its own, NAME_NN.bin for track NN; --audio-pregap puts
+// two seconds of silence in front of it as the track's pregap (INDEX 00 at the
+// file's start, INDEX 01 after it). --one-file writes every track into the one
+// .bin file instead, with the INDEX times counted from that file's start.
+//
+// Every data sector gets the sync pattern, the header with its
 // address (the disc's two-second lead-in counted), the subheader twice, the
 // 2,048 user-data bytes, the error-detection code and the two Reed-Solomon
 // parity blocks of the CD-ROM format.
@@ -111,12 +118,57 @@ int fail(const std::string& message) {
     return 1;
 }
 
+struct AudioTrack {
+    std::string path;
+    bool pregap;
+};
+
+constexpr u32 pregap_sectors = 150;
+
+std::string msf(u32 sectors) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", sectors / 4500, sectors / 75 % 60, sectors % 75);
+    return text;
+}
+
+// The track's sectors: the pregap's silence, then the samples padded to whole sectors.
+bool audio_sectors(const AudioTrack& t, std::vector<u8>& out) {
+    std::ifstream in(t.path, std::ios::binary);
+    if (!in) return false;
+    std::vector<u8> pcm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out.assign(t.pregap ? pregap_sectors * raw_size : 0, 0);
+    out.insert(out.end(), pcm.begin(), pcm.end());
+    out.resize((out.size() + raw_size - 1) / raw_size * raw_size, 0);
+    return true;
+}
+
+bool write_file(const std::filesystem::path& p, const std::vector<u8>& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    return bool(out);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: iso-to-cue INPUT.iso OUTPUT.cue [--audio PCM | --audio-pregap PCM]... [--one-file]\n");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: iso-to-cue INPUT.iso OUTPUT.cue\n");
-        return 1;
+    if (argc < 3) return usage();
+    std::vector<AudioTrack> audio;
+    bool one_file = false;
+    for (int i = 3; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a == "--one-file") {
+            one_file = true;
+        } else if ((a == "--audio" || a == "--audio-pregap") && i + 1 < argc) {
+            audio.push_back({argv[++i], a == "--audio-pregap"});
+        } else {
+            return usage();
+        }
     }
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) return fail(std::string("cannot read ") + argv[1]);
@@ -127,22 +179,37 @@ int main(int argc, char** argv) {
     std::filesystem::path cue = argv[2];
     std::filesystem::path bin = cue;
     bin.replace_extension(".bin");
-    std::ofstream out(bin, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot write " + bin.string());
     u32 sectors = u32(iso.size() / data_size);
-    std::vector<u8> raw(raw_size);
-    for (u32 lba = 0; lba < sectors; lba++) {
-        make_sector(raw.data(), iso.data() + size_t(lba) * data_size, lba,
+    std::vector<u8> image(size_t(sectors) * raw_size);
+    for (u32 lba = 0; lba < sectors; lba++)
+        make_sector(image.data() + size_t(lba) * raw_size, iso.data() + size_t(lba) * data_size, lba,
                     lba + 1 == sectors ? submode_last : submode_data);
-        out.write(reinterpret_cast<const char*>(raw.data()), std::streamsize(raw.size()));
+
+    std::string sheet_text = "FILE \"" + bin.filename().string() + "\" BINARY\n" +
+                             "  TRACK 01 MODE2/2352\n" + "    INDEX 01 00:00:00\n";
+    for (size_t k = 0; k < audio.size(); k++) {
+        std::vector<u8> track;
+        if (!audio_sectors(audio[k], track)) return fail("cannot read " + audio[k].path);
+        char number[8];
+        std::snprintf(number, sizeof number, "%02zu", k + 2);
+        u32 start = 0;  // the track's first sector in its file
+        if (one_file) {
+            start = u32(image.size() / raw_size);
+            image.insert(image.end(), track.begin(), track.end());
+        } else {
+            std::filesystem::path file = cue;
+            file.replace_filename(cue.stem().string() + "_" + number + ".bin");
+            if (!write_file(file, track)) return fail("cannot write " + file.string());
+            sheet_text += "FILE \"" + file.filename().string() + "\" BINARY\n";
+        }
+        sheet_text += std::string("  TRACK ") + number + " AUDIO\n";
+        if (audio[k].pregap) sheet_text += "    INDEX 00 " + msf(start) + "\n";
+        sheet_text += "    INDEX 01 " + msf(start + (audio[k].pregap ? pregap_sectors : 0)) + "\n";
     }
-    out.close();
-    if (!out) return fail("cannot write " + bin.string());
+    if (!write_file(bin, image)) return fail("cannot write " + bin.string());
 
     std::ofstream sheet(cue, std::ios::trunc);
-    sheet << "FILE \"" << bin.filename().string() << "\" BINARY\n"
-          << "  TRACK 01 MODE2/2352\n"
-          << "    INDEX 01 00:00:00\n";
+    sheet << sheet_text;
     sheet.close();
     if (!sheet) return fail("cannot write " + cue.string());
     return 0;
