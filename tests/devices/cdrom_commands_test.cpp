@@ -171,7 +171,7 @@ TEST_F(CdCommands, TableOfContentsAgreesWithCdInfo) {
     command(0x14);
     EXPECT_EQ(next_response().bytes, mm_ss(disc.leadout));
 
-    // GetlocP at each track's start, 20 sectors into track 2, and in track 3's pregap.
+    // GetlocP at each track's start, 20 sectors into track 2, and in track 2's pregap.
     auto getloc_p = [&](u32 lba) {
         cd_drive.position = lba;
         command(0x11);
@@ -185,9 +185,9 @@ TEST_F(CdCommands, TableOfContentsAgreesWithCdInfo) {
         return r;
     };
     for (const CdInfoTrack& t : disc.tracks) EXPECT_EQ(getloc_p(t.lsn), expect(u8(t.number), 0, t.lsn)) << t.number;
-    const u32 t2 = disc.tracks[1].lsn, t3 = disc.tracks[2].lsn;
+    const u32 t2 = disc.tracks[1].lsn;
     EXPECT_EQ(getloc_p(t2 + 20), expect(2, 20, t2 + 20));
-    EXPECT_EQ(getloc_p(t3 - 10), expect(3, 0, t3 - 10));  // in the pregap, which lies in track 3's file
+    EXPECT_EQ(getloc_p(t2 - 10), expect(2, 0, t2 - 10));  // in the pregap, which lies in track 2's file
 
     // Play with track 2 starts at its INDEX 01; with a track the disc lacks, at
     // the position, leaving a pending Setloc pending.

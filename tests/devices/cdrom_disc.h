@@ -1,5 +1,5 @@
 // A small disc made by real tools: an ISO 9660 data track from xorriso and two
-// sox tones as CD-DA tracks (the second with a two-second pregap), wrapped by
+// sox tones as CD-DA tracks (the first with a two-second pregap), wrapped by
 // iso-to-cue into one file per track. libcdio's cd-info, reading the same disc
 // written as one file, gives the track starts and the files' positions that the
 // drive's answers and reads must agree with.
@@ -50,10 +50,10 @@ inline const TestDisc& test_disc() {
             run_command("sox -n -r 44100 -c 2 -b 16 -e signed -t raw " + d_ + "/t2.raw synth 0.5 sine 440 sine 660",
                         &log) == 0 &&
             run_command("sox -n -r 44100 -c 2 -b 16 -e signed -t raw " + d_ + "/t3.raw synth 1 sine 880", &log) == 0 &&
-            run_command(tool + d_ + "/disc.iso " + d_ + "/disc.cue --audio " + d_ + "/t2.raw --audio-pregap " + d_ +
+            run_command(tool + d_ + "/disc.iso " + d_ + "/disc.cue --audio-pregap " + d_ + "/t2.raw --audio " + d_ +
                             "/t3.raw",
                         &log) == 0 &&
-            run_command(tool + d_ + "/disc.iso " + d_ + "/one.cue --audio " + d_ + "/t2.raw --audio-pregap " + d_ +
+            run_command(tool + d_ + "/disc.iso " + d_ + "/one.cue --audio-pregap " + d_ + "/t2.raw --audio " + d_ +
                             "/t3.raw --one-file",
                         &log) == 0 &&
             run_command("cd-info --no-device-info --no-cddb --no-header --iso9660 --cue-file " + d_ + "/one.cue", &log) ==

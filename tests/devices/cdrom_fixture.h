@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,6 +19,8 @@
 #include "devices/disc_image.h"
 #include "runtime/bus.h"
 #include "runtime/events.h"
+#include "runtime/log.h"
+#include "runtime/memory.h"
 #include "tests/support/machine.h"
 
 // What the drive hands to one of the SPU's inputs.
@@ -110,10 +113,22 @@ protected:
         bus_write(ctx, 0x1F8010B4, bytes / 4, 4);
         bus_write(ctx, 0x1F8010B8, 0x11000000, 4);  // to RAM, started
         std::vector<u8> out(bytes);
-        for (u32 i = 0; i < bytes; i++) out[i] = u8(bus_read(ctx, 0x80000000 + address + i, 1));
+        std::memcpy(out.data(), ram + address, bytes);
         return out;
     }
 };
+
+// What is logged while `body` runs, with the log categories of `mask` on.
+template <class F>
+std::string logged(u32 mask, F body) {
+    u32 saved = log_mask;
+    log_mask = mask;
+    testing::internal::CaptureStderr();
+    body();
+    std::string out = testing::internal::GetCapturedStderr();
+    log_mask = saved;
+    return out;
+}
 
 inline u8 bcd(u32 v) { return u8(v / 10 * 16 + v % 10); }
 
@@ -130,7 +145,12 @@ struct RawImage {
         f.seekp(std::streamoff(lba) * raw_sector_size);
         f.write(reinterpret_cast<const char*>(sector.data()), std::streamsize(sector.size()));
     }
-    void open() const { disc_image_open(dir + "/disc.cue"); }
+    // Opens it as the disc, padded with empty sectors to hold LBA 16, where the
+    // image's reader looks for a file system.
+    void open() {
+        if (std::filesystem::file_size(bin) < 17 * raw_sector_size) put(16, std::vector<u8>(raw_sector_size, 0));
+        disc_image_open(dir + "/disc.cue");
+    }
 };
 
 // A sector with its sync, header (address of the LBA) and subheader.
