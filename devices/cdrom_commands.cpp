@@ -215,7 +215,8 @@ void cd_command(CpuContext* ctx, u8 command) {
             second(ctx, {d.status}, 60000);
             break;
         case 0x13:  // GetTN
-            reply(ctx, {d.status, to_bcd(u32(disc_tracks.front().number)), to_bcd(u32(disc_tracks.back().number))});
+            if (disc_tracks.empty()) reply(ctx, {d.status, 0x01, 0x01});  // no image open: never in the program
+            else reply(ctx, {d.status, to_bcd(u32(disc_tracks.front().number)), to_bcd(u32(disc_tracks.back().number))});
             break;
         case 0x14: get_td(ctx, p, n); break;
         case 0x15:  // SeekL
