@@ -3,6 +3,14 @@
 #include "game/gpu_lib/display_env.h"
 #include "game/gpu_lib/draw_env.h"
 #include "game/gpu_lib/env_words.h"
+#include "game/gpu_lib/geom_atan.h"
+#include "game/gpu_lib/geom_init.h"
+#include "game/gpu_lib/geom_matrix.h"
+#include "game/gpu_lib/geom_roots.h"
+#include "game/gpu_lib/geom_setters.h"
+#include "game/gpu_lib/gfx_lights.h"
+#include "game/gpu_lib/gfx_setup.h"
+#include "game/gpu_lib/gfx_view.h"
 #include "game/gpu_lib/immediate_ops.h"
 #include "game/gpu_lib/mode_entries.h"
 #include "game/gpu_lib/timeout.h"
@@ -55,10 +63,42 @@ const Entry gpu_lib_entries[] = {
     {0x8008b01c, draw_mode_prim_short},
 };
 
+const Entry geometry_and_setup_entries[] = {
+    {0x80087104, geom_init}, {0x8008718c, geom_sqrt},
+    {0x8008721c, geom_inv_sqrt_parts}, {0x800872bc, geom_normalize},
+    {0x800872ec, geom_normalize_short}, {0x8008731c, geom_normalize_core},
+    {0x800873dc, geom_look_matrix}, {0x800874cc, geom_matrix_mul},
+    {0x800875dc, geom_apply_matrix_long}, {0x8008773c, geom_matrix_mul_self},
+    {0x8008784c, geom_apply_matrix_short}, {0x800878ac, matrix_set_translation},
+    {0x800878dc, geom_set_rotation}, {0x8008790c, geom_set_light_matrix},
+    {0x8008793c, geom_set_color_matrix}, {0x8008796c, geom_set_translation},
+    {0x8008798c, geom_set_back_color}, {0x800879ac, geom_set_far_color},
+    {0x800879cc, geom_set_screen_offset}, {0x800879ec, geom_set_projection},
+    {0x800879fc, geom_matrix_transpose}, {0x80087a3c, geom_atan2},
+    {0x80087bbc, geom_patch_exception_handler}, {0x80087c68, geom_patch_expected},
+    {0x80087c80, geom_patch_replacement}, {0x8008b04c, gfx_system_init},
+    {0x8008b0c0, gfx_environments_init}, {0x8008b1dc, gfx_system_reinit},
+    {0x8008b244, gfx_view_init}, {0x8008b464, gfx_sort_clear},
+    {0x8008b59c, ot_link_packet}, {0x8008b5dc, gfx_get_buffer_index},
+    {0x8008b5ec, gfx_apply_offset}, {0x8008b6fc, gfx_apply_clip},
+    {0x8008b77c, gfx_define_buffers}, {0x8008b81c, gfx_center_offset},
+    {0x8008b89c, gfx_set_flat_light}, {0x8008bd54, gfx_set_light_colors},
+    {0x8008bdb8, gfx_get_light_colors}, {0x8008be0c, gfx_gte_init},
+    {0x8008bed8, matrix_set_rot_x_terms}, {0x8008bef0, matrix_set_rot_y_terms},
+    {0x8008bf08, matrix_set_rot_z_terms},
+};
+
 }  // namespace
 
 TEST(GpuLibTable, EveryEntryHasItsNativeAtItsAddress) {
     startup_reset();
     EXPECT_EQ(std::size(gpu_lib_entries), 71u);
     for (const Entry& e : gpu_lib_entries) EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
+}
+
+TEST(GpuLibTable, EveryGeometryAndSetUpEntryHasItsNativeAtItsAddress) {
+    startup_reset();
+    EXPECT_EQ(std::size(geometry_and_setup_entries), 43u);
+    for (const Entry& e : geometry_and_setup_entries)
+        EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
 }
