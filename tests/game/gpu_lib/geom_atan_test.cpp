@@ -85,7 +85,10 @@ TEST(GeomAtan2, MinusTwoTo31DividesByZeroWithoutTrapping) {
         std::string log = testing::internal::GetCapturedStderr();
         log_mask = mask_before;
         EXPECT_EQ(angle, c.angle) << c.y << " " << c.x;
-        if (c.logged) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-        else EXPECT_EQ(log.find("break"), std::string::npos) << log;
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("break"), std::string::npos) << log;
+        }
     }
 }

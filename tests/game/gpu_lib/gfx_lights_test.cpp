@@ -41,8 +41,12 @@ void others_unchanged(int k) {
     for (u32 i = 0; i < 16; i++) {
         bool row = k >= 0 && k < 3 && i / 3 == u32(k) && i < 9;
         bool column = k >= 0 && k < 3 && i % 3 == u32(k) && i < 9;
-        if (!row) EXPECT_EQ(half(gfx::light_matrix + 2 * i), 0x100 + s32(i)) << i;
-        if (!column) EXPECT_EQ(half(gfx::light_color_matrix + 2 * i), 0x200 + s32(i)) << i;
+        if (!row) {
+            EXPECT_EQ(half(gfx::light_matrix + 2 * i), 0x100 + s32(i)) << i;
+        }
+        if (!column) {
+            EXPECT_EQ(half(gfx::light_color_matrix + 2 * i), 0x200 + s32(i)) << i;
+        }
     }
 }
 
@@ -107,8 +111,11 @@ TEST(GfxSetFlatLight, ZeroDirectionOrAnotherLightNumber) {
         light_put(0, 0, c.vz, 255, 255, 255);
         EXPECT_EQ(run(ctx, gfx_set_flat_light_addr, u32(c.light), light_rec), c.result);
         others_unchanged(-1);
-        if (c.gte_loaded) gte_holds_color_matrix(ctx);
-        else for (u32 r = 16; r <= 20; r++) EXPECT_EQ(ctx->gte_ctrl[r], 0x5a5au) << r;
+        if (c.gte_loaded) {
+            gte_holds_color_matrix(ctx);
+        } else {
+            for (u32 r = 16; r <= 20; r++) EXPECT_EQ(ctx->gte_ctrl[r], 0x5a5au) << r;
+        }
         EXPECT_EQ(ctx->r[29], 0x801fff00u);
     }
 }

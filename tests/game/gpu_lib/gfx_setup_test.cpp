@@ -289,8 +289,11 @@ TEST(GfxSystemReinit, NewSizeAndFlagsWithoutResetOrPuts) {
     ram_write32(ctx->r[29] + 16, 1);
     run(ctx, gfx_system_reinit_addr, 0x10140, 240, 5, 1);
     EXPECT_FALSE(called);
-    for (u32 i = 0; i < 92; i++)
-        if (i != 20 && i != 21 && i != 22) EXPECT_EQ(ram_read8(draw_env + i), draw_before[i]) << i;
+    for (u32 i = 0; i < 92; i++) {
+        if (i != 20 && i != 21 && i != 22) {
+            EXPECT_EQ(ram_read8(draw_env + i), draw_before[i]) << i;
+        }
+    }
     EXPECT_EQ(ram_read16(draw_env + 20), 0);
     EXPECT_EQ(ram_read8(draw_env + 22), 1);
     EXPECT_EQ(rect(display_env), (std::array<s16, 4>{0, 0, 320, 240}));
