@@ -253,6 +253,10 @@ void gl_backend_shutdown() {
     hwr_backend_stopped();
 }
 
+void gl_backend_forget_context(void* context) {
+    if (glb.context == context) glb = GlBackend{};
+}
+
 void gl_flush() {
     gl_apply_uploads();
     if (hwr.batch.empty()) return;

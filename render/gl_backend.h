@@ -18,6 +18,10 @@ bool gl_backend_has_depth();
 bool gl_backend_upload_hd(s32 level, s32 x, s32 y, s32 w, s32 h, const u8* rgba);
 void gl_backend_show_screen(s32 x, s32 y, s32 w, s32 h, const u8* rgba);
 
+// The context is about to be destroyed: what was made once in it is gone, and
+// the next start in another context makes it again.
+void gl_backend_forget_context(void* context);
+
 // The installed callbacks: draw the batch; draw it and resolve the drawn rectangle.
 void gl_flush();
 void gl_flush_resolve();

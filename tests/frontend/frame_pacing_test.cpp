@@ -12,9 +12,8 @@
 #include "frontend/frontend_state.h"
 #include "frontend/sdl_clock.h"
 #include "render/hwr_interpolate_standin.h"
-#include "render/present_frame_standin.h"
-#include "render/present_standin.h"
 #include "tests/support/frame_tail_view.h"
+#include "tests/support/recording_present.h"
 
 namespace {
 
@@ -181,10 +180,14 @@ TEST(Interpolation, SlotClock) {
 // the period; vertical sync and fast-forward only restart the target.
 class PacingStepTest : public ::testing::Test {
 protected:
-    void SetUp() override { frame_tail_reset(); }
+    void SetUp() override {
+        frame_tail_reset();
+        recording_present_install();
+    }
     void TearDown() override {
         vsync_pacing = 0;
         vsync_on = 0;
+        recording_present_remove();
         frame_tail_reset();
     }
 };
@@ -226,12 +229,12 @@ TEST_F(PacingStepTest, ByTimerVsyncOrFastForward) {
     fast_forward = 1;
     frontend_pace_frame();
     EXPECT_EQ(vsync_on, 0);
-    EXPECT_FALSE(present_standin.vsync_requested);
+    EXPECT_FALSE(recording_present.vsync_requested);
     fast_forward = 0;
     pacing_target_ns = clock_ns() - P;
     frontend_pace_frame();
     EXPECT_EQ(vsync_on, 1);
-    EXPECT_TRUE(present_standin.vsync_requested);
+    EXPECT_TRUE(recording_present.vsync_requested);
 }
 
 }  // namespace
@@ -242,6 +245,7 @@ class InterpolatedPresentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         frame_tail_reset();
+        recording_present_install();
         hwr_interpolate_standin = HwrInterpolateStandin{};
         refresh_hz = 144.0f;
         vsync_pacing = 0;
@@ -254,6 +258,7 @@ protected:
         refresh_hz = 60.0f;
         vsync_on = 0;
         hwr_interpolate_standin = HwrInterpolateStandin{};
+        recording_present_remove();
         frame_tail_reset();
     }
 };
@@ -273,8 +278,8 @@ TEST_F(InterpolatedPresentTest, PresentsTheDueEntryAndTrimsTheQueue) {
     EXPECT_TRUE(present_interpolated());
     ASSERT_EQ(hwr_interpolate_standin.calls.size(), 1u);
     EXPECT_EQ(hwr_interpolate_standin.calls[0].slot, 2);
-    ASSERT_EQ(present_frame_standin.images.size(), 1u);
-    const PresentedImage& img = present_frame_standin.images[0];
+    ASSERT_EQ(recording_present.images.size(), 1u);
+    const PresentedImage& img = recording_present.images[0];
     EXPECT_EQ(img.image, 77u);
     EXPECT_EQ(img.w, 1280);
     EXPECT_EQ(img.h, 960);
@@ -296,7 +301,7 @@ TEST_F(InterpolatedPresentTest, NoImageMakesNoProgressAndPacingMovesOn) {
     pacing_target_ns = now;  // the frame ends a period from now
     frontend_pace_frame();
     EXPECT_GE(clock_ns(), now + P);
-    EXPECT_TRUE(present_frame_standin.images.empty());
+    EXPECT_TRUE(recording_present.images.empty());
     // One try at this slot, perhaps one at each later slot of the period; not a spin.
     EXPECT_LE(hwr_interpolate_standin.calls.size(), 4u);
     EXPECT_GE(hwr_interpolate_standin.calls.size(), 1u);
@@ -311,7 +316,7 @@ TEST_F(InterpolatedPresentTest, ASlotBelowTheLeadIsDue) {
     interp_slot_ns = 1 * ms;
     frame_queue = {{0, clock_ns(), 240}};
     EXPECT_TRUE(present_interpolated());
-    EXPECT_EQ(present_frame_standin.images.size(), 1u);
+    EXPECT_EQ(recording_present.images.size(), 1u);
     EXPECT_GT(interp_slot_ns, clock_ns() - P);
 }
 

@@ -17,7 +17,6 @@
 #include "frontend/settings.h"
 #include "frontend/settings_apply.h"
 #include "frontend/ui/overlay_standin.h"
-#include "render/present_frame_standin.h"
 #include "replacements/fmv_video_standin.h"
 #include "replacements/screens_standin.h"
 #include "runtime/log.h"
@@ -27,6 +26,7 @@
 #include "tests/frontend/settings_fixture.h"
 #include "tests/support/frame_tail_view.h"
 #include "tests/support/machine.h"
+#include "tests/support/recording_present.h"
 
 namespace {
 
@@ -43,10 +43,11 @@ protected:
         frame_stats = FrameStats{};
         chapter_request = -1;
         graphics_started = 1;
-        present_frame_standin.keep_pixels = true;
+        recording_present_install();
     }
     void TearDown() override {
         chapter_request = -1;
+        recording_present_remove();
         frame_tail_reset();
         SettingsTest::TearDown();
     }
@@ -63,7 +64,7 @@ TEST_F(FrameTailTest, WithoutAWindowFramesAreCountedAndLoadsRunButNothingIsShown
     EXPECT_EQ(state_files_standin.load_requests, std::vector<s32>{1002});  // at the 30th frame, once
     EXPECT_EQ(state_files_standin.load_calls, 40u);
     EXPECT_EQ(fmv_video_standin.ticks, 40u);
-    EXPECT_TRUE(present_frame_standin.uploads.empty());
+    EXPECT_TRUE(recording_present.uploads.empty());
     EXPECT_EQ(overlay_standin.game_pictures, 0u);
     EXPECT_EQ(presented_image_count(), 0u);
 }
@@ -75,10 +76,10 @@ TEST_F(FrameTailTest, AStateLoadLeavesTheTailAndTheNextFrameRunsOn) {
     request_state_load(3);
     EXPECT_THROW(frontend_end_frame(display(320, 240)), StateLoaded);
     EXPECT_EQ(emulated_frame_count(), 1u);
-    EXPECT_TRUE(present_frame_standin.uploads.empty());
+    EXPECT_TRUE(recording_present.uploads.empty());
     frontend_end_frame(display(320, 240));
     EXPECT_EQ(emulated_frame_count(), 2u);
-    EXPECT_EQ(present_frame_standin.uploads.size(), 1u);
+    EXPECT_EQ(recording_present.uploads.size(), 1u);
     EXPECT_EQ(overlay_standin.game_pictures, 1u);
 }
 
@@ -88,11 +89,11 @@ TEST_F(FrameTailTest, PictureSizesAreKeptWithinVideoMemory) {
         s32 shown_w, shown_h;
     };
     for (Case c : {Case{0, 240, 1, 240}, Case{1, 240, 1, 240}, Case{2000, 600, 1024, 512}, Case{320, -5, 320, 1}}) {
-        present_frame_standin.uploads.clear();
+        recording_present.uploads.clear();
         frontend_end_frame(display(c.w, c.h));
-        ASSERT_EQ(present_frame_standin.uploads.size(), 1u) << c.w;
-        EXPECT_EQ(present_frame_standin.uploads[0].width, c.shown_w) << c.w;
-        EXPECT_EQ(present_frame_standin.uploads[0].height, c.shown_h) << c.h;
+        ASSERT_EQ(recording_present.uploads.size(), 1u) << c.w;
+        EXPECT_EQ(recording_present.uploads[0].width, c.shown_w) << c.w;
+        EXPECT_EQ(recording_present.uploads[0].height, c.shown_h) << c.h;
     }
 }
 
@@ -103,8 +104,8 @@ TEST_F(FrameTailTest, TheSoftwarePictureAndItsOptions) {
     setting_gfx_crt = 1;
     setting_aa = 3;
     frontend_end_frame(display(2, 1));
-    ASSERT_EQ(present_frame_standin.uploads.size(), 1u);
-    const PresentedUpload& u = present_frame_standin.uploads[0];
+    ASSERT_EQ(recording_present.uploads.size(), 1u);
+    const PresentedUpload& u = recording_present.uploads[0];
     EXPECT_EQ(u.pixels, (std::vector<u32>{0xFF0000, 0x0000FF}));
     EXPECT_EQ(u.options.aspect, 2);
     EXPECT_EQ(u.options.crt, 1);
@@ -114,7 +115,7 @@ TEST_F(FrameTailTest, TheSoftwarePictureAndItsOptions) {
     screens_standin.still_picture = true;
     setting_aa = 2;
     frontend_end_frame(display(2, 1, false, false));
-    const PresentedUpload& black = present_frame_standin.uploads[1];
+    const PresentedUpload& black = recording_present.uploads[1];
     EXPECT_EQ(black.pixels, (std::vector<u32>{0, 0}));
     EXPECT_EQ(black.options.aspect, 0);
     EXPECT_EQ(black.options.fxaa, 0);
@@ -143,8 +144,8 @@ TEST_F(FrameTailTest, MoviePicturesAndReplacementFrames) {
     for (u32 y = 0; y < 240; y++) reinterpret_cast<u8*>(&vram_at(0, s32(y)))[0] = u8(y);
 
     frontend_end_frame(display(320, 240, true));
-    ASSERT_EQ(present_frame_standin.uploads.size(), 1u);
-    const PresentedUpload& own = present_frame_standin.uploads[0];
+    ASSERT_EQ(recording_present.uploads.size(), 1u);
+    const PresentedUpload& own = recording_present.uploads[0];
     EXPECT_EQ(own.height, 240 - 2 * 30);
     EXPECT_EQ(own.pixels[0] >> 16, 30u);  // from line 30 on
     EXPECT_EQ(own.options.aspect, 1);     // movies at most 16:9
@@ -158,8 +159,8 @@ TEST_F(FrameTailTest, MoviePicturesAndReplacementFrames) {
     u64 images = presented_image_count();
     frontend_end_frame(display(320, 240, true));
     frontend_end_frame(display(320, 240, true));  // the same movie frame again
-    ASSERT_EQ(present_frame_standin.uploads.size(), 3u);
-    const PresentedUpload& rep = present_frame_standin.uploads[1];
+    ASSERT_EQ(recording_present.uploads.size(), 3u);
+    const PresentedUpload& rep = recording_present.uploads[1];
     EXPECT_EQ(rep.width, 640);
     EXPECT_EQ(rep.height, 480 - 2 * 60);
     EXPECT_EQ(rep.pixels[0], 60u);

@@ -19,10 +19,10 @@
 #include "frontend/toast.h"
 #include "frontend/window_open.h"
 #include "render/hw_renderer.h"
-#include "render/present_standin.h"
 #include "render/renderer_kind.h"
 #include "tests/frontend/settings_fixture.h"
 #include "tests/support/machine.h"
+#include "tests/support/recording_present.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(FramePacing, VsyncOnlyOnAKnownRateNear60) {
 }
 
 // Starts the real front end: SDL with a window (Xvfb, or SDL's offscreen video
-// without a display), the OpenGL stand-in presentation and a dummy audio device.
+// without a display), the real OpenGL presentation (recorded) and a dummy audio device.
 class FrontendStartTest : public SettingsTest {
 protected:
     static bool graphics_available() {
@@ -107,7 +107,7 @@ protected:
         setenv("VELD_NO_DIALOGS", "1", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("VELD_BACKGROUND");
-        present_standin = PresentStandin{};
+        recording_present_install();
         renderer_override = -1;
         opengl_window_crashed = 0;
         window_create_fault = nullptr;
@@ -116,6 +116,7 @@ protected:
 
     void TearDown() override {
         frontend_shutdown();
+        recording_present_remove();
         renderer_override = -1;
         window_create_fault = nullptr;
         SettingsTest::TearDown();
@@ -139,8 +140,8 @@ TEST_F(FrontendStartTest, OpensTheSavedRendererWithoutFirstBoot) {
     EXPECT_TRUE(graphics_started);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(renderer_kind(), renderer_opengl);
-    EXPECT_EQ(present_standin.init_kinds, std::vector<s32>{renderer_opengl});
-    EXPECT_NE(present_standin.gl_context, nullptr);
+    EXPECT_EQ(recording_present.init_kinds, std::vector<s32>{renderer_opengl});
+    EXPECT_NE(sdl_gl_current_context(), nullptr);  // the real OpenGL presentation runs
     EXPECT_TRUE(has(log, "===== Corvanix v1.0 report log, started ")) << log;
     EXPECT_TRUE(has(log, "system: Linux ")) << log;
     EXPECT_TRUE(has(log, "memory: ")) << log;
@@ -172,9 +173,9 @@ TEST_F(FrontendStartTest, OpensTheSavedRendererWithoutFirstBoot) {
 TEST_F(FrontendStartTest, FirstBootTriesVulkanThenFallsBack) {
     std::string log = start();
     // Without a display SDL cannot even make a Vulkan window; with one the
-    // stand-in presentation refuses it.
-    ASSERT_FALSE(present_standin.init_kinds.empty());
-    EXPECT_EQ(present_standin.init_kinds.back(), renderer_opengl);
+    // Vulkan presentation (not built yet) refuses it.
+    ASSERT_FALSE(recording_present.init_kinds.empty());
+    EXPECT_EQ(recording_present.init_kinds.back(), renderer_opengl);
     EXPECT_TRUE(has(log, "Vulkan did not start; using OpenGL")) << log;
     EXPECT_EQ(toast_text, "Vulkan unavailable - using OpenGL");
     EXPECT_TRUE(has(log, "renderer: OpenGL")) << log;
@@ -187,8 +188,8 @@ TEST_F(FrontendStartTest, FirstBootTriesVulkanThenFallsBack) {
 TEST_F(FrontendStartTest, OpenGLFailureFallsBackToVulkan) {
     if (!vulkan_windows()) GTEST_SKIP() << "SDL makes no Vulkan windows without a display";
     write_whole_file(test_settings_file(), "renderer opengl\n");
-    present_standin.refuse_opengl = true;
-    present_standin.vulkan_starts = true;
+    recording_present.refuse_opengl = true;
+    recording_present.vulkan_starts = true;
     std::string log = start();
     EXPECT_TRUE(has(log, "OpenGL did not start; using Vulkan")) << log;
     EXPECT_EQ(toast_text, "OpenGL unavailable - using Vulkan");
@@ -201,7 +202,7 @@ TEST_F(FrontendStartTest, CrashWithOpenGLAskedForFallsBackInPlace) {
     if (!vulkan_windows()) GTEST_SKIP() << "SDL makes no Vulkan windows without a display";
     write_whole_file(test_settings_file(), "renderer opengl\n");
     renderer_override = 0;
-    present_standin.vulkan_starts = true;
+    recording_present.vulkan_starts = true;
     window_create_fault = [] {
         if (renderer_kind() == renderer_opengl) raise(SIGSEGV);
     };
@@ -214,7 +215,7 @@ TEST_F(FrontendStartTest, CrashWithOpenGLAskedForFallsBackInPlace) {
 
 TEST_F(FrontendStartTest, NoRendererAtAllIsFatal) {
     write_whole_file(test_settings_file(), "renderer opengl\n");
-    present_standin.refuse_opengl = true;
+    recording_present.refuse_opengl = true;
     EXPECT_DEATH(frontend_start("Corvanix", 2), "Could not start the graphics: this needs OpenGL 3.3 or Vulkan 1.3.");
 }
 
@@ -234,10 +235,10 @@ TEST_F(FrontendStartTest, PacingFallsBackToTheTimerWhenVsyncCannotPace) {
     std::string log = start();
     if (vsync_pacing) {
         EXPECT_TRUE(has(log, "pacing by vsync")) << log;
-        EXPECT_TRUE(present_standin.vsync_requested);
+        EXPECT_TRUE(recording_present.vsync_requested);
     } else {
         EXPECT_TRUE(has(log, "pacing by timer")) << log;
-        EXPECT_FALSE(present_standin.vsync_requested);
+        EXPECT_FALSE(recording_present.vsync_requested);
         EXPECT_FALSE(vsync_on);
     }
     if (has(log, "display refresh unknown")) {

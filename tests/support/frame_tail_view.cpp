@@ -4,7 +4,6 @@
 #include "frontend/frame_tail.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_state.h"
-#include "render/present_frame_standin.h"
 
 void frame_tail_reset() {
     emulated_frames.store(0);
@@ -15,8 +14,6 @@ void frame_tail_reset() {
     turbo = 0;
     graphics_started = 0;
     convert_buffer.clear();
-    present_frame_standin = PresentFrameStandin{};
-    present_frame_standin.keep_pixels = false;
 }
 
 void frame_tail_view_begin() {

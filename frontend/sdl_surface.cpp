@@ -1,0 +1,32 @@
+#include "frontend/sdl_surface.h"
+
+#include <SDL.h>
+
+SDL_Surface* sdl_surface_create_argb(int width, int height) {
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
+void sdl_surface_free(SDL_Surface* surface) { SDL_FreeSurface(surface); }
+
+void sdl_surface_size(const SDL_Surface* surface, int& width, int& height) {
+    width = surface->w;
+    height = surface->h;
+}
+
+const void* sdl_surface_pixels(const SDL_Surface* surface, int& pitch) {
+    pitch = surface->pitch;
+    return surface->pixels;
+}
+
+SDL_Renderer* sdl_surface_renderer(SDL_Surface* surface) { return SDL_CreateSoftwareRenderer(surface); }
+
+void sdl_renderer_destroy(SDL_Renderer* renderer) { SDL_DestroyRenderer(renderer); }
+
+void sdl_renderer_clear_scaled(SDL_Renderer* renderer, float scale) {
+    SDL_RenderSetScale(renderer, scale, scale);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer);
+}
+
+void sdl_renderer_present(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }

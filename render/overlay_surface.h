@@ -1,0 +1,29 @@
+// The UI overlay: a 32-bit surface of the window's 4:3 size (480 to 2,160
+// lines) with SDL's software renderer drawing into it in 640 x 480 units.
+#pragma once
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+struct OverlaySurface {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int width = 0, height = 0;
+};
+extern OverlaySurface overlay_surface;
+
+struct OverlaySize {
+    int width, height;
+};
+// The surface's size for a window of width x height pixels.
+OverlaySize overlay_surface_size(int window_width, int window_height);
+
+// The overlay's renderer, cleared to transparent, for the window the
+// presentation draws into; the surface is made anew (and `recreated` set)
+// when the window's size asks for another size. Null when there is no window
+// or the surface cannot be made.
+SDL_Renderer* overlay_surface_begin(bool& recreated);
+// Carries out what the renderer was asked to draw.
+void overlay_surface_flush();
+// Releases the renderer (with the UI's textures made for it) and the surface.
+void overlay_surface_free();

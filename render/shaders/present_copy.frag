@@ -1,0 +1,8 @@
+#version 330 core
+// The plain copy for the UI overlay and the pictures: colour and alpha, for blending.
+uniform sampler2D u_tex;
+
+in vec2 v_uv;
+out vec4 o_color;
+
+void main() { o_color = texture(u_tex, v_uv); }
