@@ -18,15 +18,19 @@ const void* sdl_surface_pixels(const SDL_Surface* surface, int& pitch) {
     return surface->pixels;
 }
 
+void sdl_surface_clear_rows(SDL_Surface* surface, int y, int rows) {
+    SDL_Rect r{0, y, surface->w, rows};
+    SDL_FillRect(surface, &r, 0);
+}
+
 SDL_Renderer* sdl_surface_renderer(SDL_Surface* surface) { return SDL_CreateSoftwareRenderer(surface); }
 
 void sdl_renderer_destroy(SDL_Renderer* renderer) { SDL_DestroyRenderer(renderer); }
 
-void sdl_renderer_clear_scaled(SDL_Renderer* renderer, float scale) {
+void sdl_renderer_reset(SDL_Renderer* renderer, float scale) {
     SDL_RenderSetScale(renderer, scale, scale);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderClear(renderer);
 }
 
 void sdl_renderer_present(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }

@@ -11,12 +11,14 @@ void sdl_surface_free(SDL_Surface* surface);
 void sdl_surface_size(const SDL_Surface* surface, int& width, int& height);
 // The surface's first row and the distance between rows in bytes.
 const void* sdl_surface_pixels(const SDL_Surface* surface, int& pitch);
+// Sets `rows` rows from row y on to transparent black.
+void sdl_surface_clear_rows(SDL_Surface* surface, int y, int rows);
 
 // A software renderer that draws into the surface; null when it cannot be made.
 SDL_Renderer* sdl_surface_renderer(SDL_Surface* surface);
 void sdl_renderer_destroy(SDL_Renderer* renderer);
-// Sets the render scale on both axes, and clears the whole target to
-// transparent black with blending off.
-void sdl_renderer_clear_scaled(SDL_Renderer* renderer, float scale);
+// Sets the render scale on both axes, the draw colour to transparent black
+// and blending off.
+void sdl_renderer_reset(SDL_Renderer* renderer, float scale);
 // Carries out what was drawn.
 void sdl_renderer_present(SDL_Renderer* renderer);

@@ -1,6 +1,7 @@
 #include "render/overlay_surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frontend/sdl_layer.h"
 #include "frontend/sdl_surface.h"
@@ -34,14 +35,36 @@ SDL_Renderer* overlay_surface_begin(bool& recreated) {
         }
         o.width = size.width;
         o.height = size.height;
+        o.drawn.assign(size_t((o.height + overlay_band_rows - 1) / overlay_band_rows), 1);
         recreated = true;
     }
-    sdl_renderer_clear_scaled(o.renderer, float(o.height) / 480.0f);
+    // Clearing the bands that hold something clears the whole surface.
+    for (size_t b = 0; b < o.drawn.size(); b++) {
+        if (!o.drawn[b]) continue;
+        const int y = int(b) * overlay_band_rows;
+        sdl_surface_clear_rows(o.surface, y, std::min(overlay_band_rows, o.height - y));
+        o.drawn[b] = 0;
+    }
+    sdl_renderer_reset(o.renderer, float(o.height) / 480.0f);
     return o.renderer;
 }
 
 void overlay_surface_flush() {
-    if (overlay_surface.renderer) sdl_renderer_present(overlay_surface.renderer);
+    OverlaySurface& o = overlay_surface;
+    if (!o.renderer) return;
+    sdl_renderer_present(o.renderer);
+    int pitch = 0;
+    const u8* pixels = static_cast<const u8*>(sdl_surface_pixels(o.surface, pitch));
+    const size_t row_bytes = size_t(o.width) * 4;
+    static std::vector<u8> zero_row;
+    if (zero_row.size() < row_bytes) zero_row.assign(row_bytes, 0);
+    for (size_t b = 0; b < o.drawn.size(); b++) {
+        const int y0 = int(b) * overlay_band_rows, y1 = std::min(o.height, y0 + overlay_band_rows);
+        bool any = false;
+        for (int y = y0; y < y1 && !any; y++)
+            any = std::memcmp(pixels + size_t(y) * size_t(pitch), zero_row.data(), row_bytes) != 0;
+        o.drawn[b] = any;
+    }
 }
 
 void overlay_surface_free() {

@@ -1,14 +1,22 @@
 // The UI overlay: a 32-bit surface of the window's 4:3 size (480 to 2,160
 // lines) with SDL's software renderer drawing into it in 640 x 480 units.
 #pragma once
+#include <vector>
+
+#include "runtime/types.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
+
+// The surface is kept in bands of rows, so that a frame whose UI covers a
+// little of it clears and uploads only the bands that hold something.
+constexpr int overlay_band_rows = 64;
 
 struct OverlaySurface {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     int width = 0, height = 0;
+    std::vector<u8> drawn;  // per band: something was drawn there by the last flush
 };
 extern OverlaySurface overlay_surface;
 
@@ -23,7 +31,8 @@ OverlaySize overlay_surface_size(int window_width, int window_height);
 // when the window's size asks for another size. Null when there is no window
 // or the surface cannot be made.
 SDL_Renderer* overlay_surface_begin(bool& recreated);
-// Carries out what the renderer was asked to draw.
+// Carries out what the renderer was asked to draw, and notes the bands that
+// hold something.
 void overlay_surface_flush();
 // Releases the renderer (with the UI's textures made for it) and the surface.
 void overlay_surface_free();

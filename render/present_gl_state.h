@@ -1,5 +1,7 @@
 // The OpenGL presentation's objects, all of the window's context.
 #pragma once
+#include <vector>
+
 #include "render/gl_functions.h"
 #include "runtime/types.h"
 
@@ -21,11 +23,12 @@ struct GlPresent {
     GLuint fxaa_fbo = 0;
     GlPresentTexture fxaa_image;  // the scaler's output when FXAA follows
     GlPresentTexture overlay;
+    std::vector<u8> overlay_bands;  // per band of the overlay surface: the texture holds something there
     GlPresentTexture slots[2];
 };
 extern GlPresent glp;
 
-// A 2-D RGBA8 texture with linear filtering, clamped at its edges.
+// A 2-D texture of 8-bit RGBA with linear filtering, clamped at its edges.
 GLuint gl_present_texture(s32 width, s32 height);
 // Draws the unit quad into the current viewport with the program in use.
 void gl_present_quad();

@@ -280,6 +280,19 @@ TEST_F(PresentGl, TheOverlayAndItsPicturesBlendOverThePicture) {
     EXPECT_EQ(shown.at(8, 718), base);
     EXPECT_EQ(shown.at(1201, 118), base);
 
+    // The next frame's overlay starts transparent: what was drawn before is
+    // gone, and what is drawn now shows, wherever it lies.
+    present_upload_frame(flat.data(), 16, 9, wide);
+    ASSERT_EQ(present_overlay_begin(), ui);
+    SDL_SetRenderDrawColor(ui, 0, 255, 0, 255);
+    SDL_Rect low{600, 460, 40, 20};
+    SDL_RenderFillRect(ui, &low);
+    present_overlay_end();
+    const Picture next = window_now();
+    EXPECT_EQ(next.at(400, 180), base);
+    EXPECT_EQ(next.at(800, 500), base);
+    EXPECT_EQ(next.at(1100, 710), 0x00FF00u);
+
     present_window_close();
     EXPECT_EQ(ui_textures_standin.released, std::vector<SDL_Renderer*>{ui});
 }
