@@ -101,6 +101,8 @@ Picture window_now() {
 class PresentGl : public testing::Test {
 protected:
     void TearDown() override {
+        // The hardware renderer lives in the window's context: it stops first.
+        if (hw_renderer_active()) gpu_set_renderer(0, 1);
         present_window_close();
         present_clock_ms = log_clock_ms;
     }
@@ -187,7 +189,6 @@ TEST_F(PresentGl, TheHardwareRenderersPicture) {
     EXPECT_EQ(shown.at(500, 240), 0x00FF00u);
     EXPECT_EQ(last_presented_picture.image, image);
     EXPECT_EQ(last_presented_picture.lines, 240);
-    gpu_set_renderer(0, 1);
 }
 
 // The picture takes the aspect mode's rectangle, truncated to whole pixels;
