@@ -8,11 +8,6 @@ SDL_Surface* sdl_surface_create_argb(int width, int height) {
 
 void sdl_surface_free(SDL_Surface* surface) { SDL_FreeSurface(surface); }
 
-void sdl_surface_size(const SDL_Surface* surface, int& width, int& height) {
-    width = surface->w;
-    height = surface->h;
-}
-
 const void* sdl_surface_pixels(const SDL_Surface* surface, int& pitch) {
     pitch = surface->pitch;
     return surface->pixels;

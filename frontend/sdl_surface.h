@@ -8,7 +8,6 @@ struct SDL_Renderer;
 // An ARGB8888 surface (bytes B, G, R, A in memory); null when it cannot be made.
 SDL_Surface* sdl_surface_create_argb(int width, int height);
 void sdl_surface_free(SDL_Surface* surface);
-void sdl_surface_size(const SDL_Surface* surface, int& width, int& height);
 // The surface's first row and the distance between rows in bytes.
 const void* sdl_surface_pixels(const SDL_Surface* surface, int& pitch);
 // Sets `rows` rows from row y on to transparent black.

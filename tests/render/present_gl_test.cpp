@@ -174,21 +174,26 @@ TEST_F(PresentGl, ColourBarsFromVideoMemoryInAScreenshot) {
 }
 
 // The hardware renderer draws in the presentation's context; its picture is
-// presented from its own image.
+// presented from its own image. A second window's context gets the
+// renderer's programs and buffers made anew.
 TEST_F(PresentGl, TheHardwareRenderersPicture) {
-    OPEN_OR_SKIP(640, 480);
-    gpu_machine_reset();
-    ASSERT_EQ(gpu_set_renderer(2, 1), 2);
-    gp0({0x020000FF, xy(0, 0), wh(160, 240)});    // red
-    gp0({0x0200FF00, xy(160, 0), wh(160, 240)});  // green
-    s32 x = 0, y = 0, w = 0, h = 0;
-    const u32 image = hwr_backend_display_image(0, 0, 320, 240, x, y, w, h);
-    present_frame(image, 2048, 1024, x, y, w, h, 240, PresentOptions{});
-    const Picture shown = window_now();
-    EXPECT_EQ(shown.at(100, 240), 0xFF0000u);
-    EXPECT_EQ(shown.at(500, 240), 0x00FF00u);
-    EXPECT_EQ(last_presented_picture.image, image);
-    EXPECT_EQ(last_presented_picture.lines, 240);
+    for (int window = 0; window < 2; window++) {
+        SCOPED_TRACE(window);
+        OPEN_OR_SKIP(640, 480);
+        gpu_machine_reset();
+        ASSERT_EQ(gpu_set_renderer(2, 1), 2);
+        gp0({0x020000FF, xy(0, 0), wh(160, 240)});    // red
+        gp0({0x0200FF00, xy(160, 0), wh(160, 240)});  // green
+        s32 x = 0, y = 0, w = 0, h = 0;
+        const u32 image = hwr_backend_display_image(0, 0, 320, 240, x, y, w, h);
+        present_frame(image, 2048, 1024, x, y, w, h, 240, PresentOptions{});
+        const Picture shown = window_now();
+        EXPECT_EQ(shown.at(100, 240), 0xFF0000u);
+        EXPECT_EQ(shown.at(500, 240), 0x00FF00u);
+        EXPECT_EQ(last_presented_picture.image, image);
+        EXPECT_EQ(last_presented_picture.lines, 240);
+        gpu_set_renderer(0, 1);
+    }
 }
 
 // The picture takes the aspect mode's rectangle, truncated to whole pixels;
