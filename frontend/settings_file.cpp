@@ -1,7 +1,5 @@
 #include "frontend/settings_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +12,7 @@
 
 #include "frontend/input/bindings.h"
 #include "frontend/settings.h"
+#include "runtime/file_replace.h"
 #include "runtime/log.h"
 
 namespace {
@@ -196,14 +195,6 @@ bool next_line(std::FILE* f, std::string& line, bool& too_long) {
     return any;
 }
 
-void sync_folder(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 bool read_settings_file(const std::string& path) {
     bindings_set_defaults(0);
     bindings_set_defaults(1);
@@ -219,15 +210,11 @@ bool read_settings_file(const std::string& path) {
 }
 
 void write_settings_file(const std::string& path) {
-    std::string temp = path + ".new";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        log_line(log_host, "settings not saved: cannot create %s: %s", temp.c_str(), std::strerror(errno));
-        return;
-    }
-    std::fprintf(f, "# Written by the game's settings screen. Safe to delete to reset.\n");
-    std::fprintf(f, "gfx scale=%d aspect=%d crt=%d filter=%d fps=%d\n", setting_gfx_scale, setting_gfx_aspect,
-                 setting_gfx_crt, setting_gfx_filter, setting_gfx_fps);
+    std::string text = "# Written by the game's settings screen. Safe to delete to reset.\n";
+    char line[128];
+    std::snprintf(line, sizeof line, "gfx scale=%d aspect=%d crt=%d filter=%d fps=%d\n", setting_gfx_scale,
+                  setting_gfx_aspect, setting_gfx_crt, setting_gfx_filter, setting_gfx_fps);
+    text += line;
     const std::pair<const char*, int> numbers[] = {
         {"drawdist", setting_drawdist},       {"gamefont", setting_gamefont},     {"font", setting_font},
         {"menuzoom", setting_menuzoom},       {"autosave", setting_autosave},     {"rewind", setting_rewind},
@@ -235,9 +222,9 @@ void write_settings_file(const std::string& path) {
         {"fullscreen", setting_fullscreen},   {"aa", setting_aa},                 {"soundfilter", setting_soundfilter},
         {"menuflames", setting_menuflames},   {"msaa", setting_msaa},             {"prompts", setting_prompts},
     };
-    for (const auto& [key, value] : numbers) std::fprintf(f, "%s %d\n", key, value);
-    std::fprintf(f, "renderer %s\n", setting_renderer ? "vulkan" : "opengl");
-    if (setting_controls >= 0) std::fprintf(f, "controls %s\n", setting_controls == 0 ? "keyboard" : "controller");
+    for (const auto& [key, value] : numbers) text += std::string(key) + " " + std::to_string(value) + "\n";
+    text += setting_renderer ? "renderer vulkan\n" : "renderer opengl\n";
+    if (setting_controls >= 0) text += setting_controls == 0 ? "controls keyboard\n" : "controls controller\n";
     for (int set = 0; set < binding_set_count; set++) {
         for (int a = 0; a < input_action_count; a++) {
             std::string tokens;
@@ -246,28 +233,12 @@ void write_settings_file(const std::string& path) {
                 if (!tokens.empty()) tokens += ',';
                 tokens += binding_to_text(b);
             }
-            std::fprintf(f, "bind %s %s=%s\n", set == 0 ? "kbm" : "pad", action_name(a), tokens.c_str());
+            text += std::string("bind ") + (set == 0 ? "kbm " : "pad ") + action_name(a) + "=" + tokens + "\n";
         }
     }
-    bool ok = std::fflush(f) == 0 && !std::ferror(f);
-    int error = errno;
-    if (ok && fsync(fileno(f)) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        log_line(log_host, "settings not saved: writing %s failed: %s", temp.c_str(), std::strerror(error));
-        return;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        log_line(log_host, "settings not saved: cannot replace %s: %s", path.c_str(), std::strerror(errno));
-        return;
-    }
-    sync_folder(path);
+    std::string error;
+    if (!file_replace(path, path + ".new", text.data(), text.size(), error))
+        log_line(log_host, "settings not saved: %s", error.c_str());
 }
 
 }  // namespace

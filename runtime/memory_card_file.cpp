@@ -1,13 +1,10 @@
 #include "runtime/memory_card_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/file_replace.h"
 #include "runtime/log.h"
 
 namespace fs = std::filesystem;
@@ -46,8 +43,6 @@ bool move_aside(const std::string& path) {
     return false;
 }
 
-std::string reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
 }  // namespace
 
 bool card_load(MemoryCard& card, const std::string& path) {
@@ -76,31 +71,11 @@ bool card_load(MemoryCard& card, const std::string& path) {
 }
 
 bool card_write_temp(const MemoryCard& card, std::string& error) {
-    std::string tmp = temp_path(card);
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        error = reason(("cannot create " + tmp).c_str());
-        return false;
-    }
-    auto fail = [&](const char* what) {
-        error = reason(what);
-        return false;
-    };
-    bool ok = std::fwrite(card.image.data(), 1, card_image_size, f) == card_image_size || fail("short write");
-    ok = ok && (std::fflush(f) == 0 || fail("flush failed"));
-    ok = ok && (::fsync(fileno(f)) == 0 || fail("sync failed"));
-    bool closed = std::fclose(f) == 0;
-    ok = ok && (closed || fail("close failed"));
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
+    return file_write_synced(temp_path(card), card.image.data(), card_image_size, error);
 }
 
 bool card_commit_temp(const MemoryCard& card, std::string& error) {
-    std::string tmp = temp_path(card);
-    if (std::rename(tmp.c_str(), card.path.c_str()) == 0) return true;
-    error = reason(("cannot rename " + tmp).c_str());
-    std::remove(tmp.c_str());
-    return false;
+    return file_commit(temp_path(card), card.path, error);
 }
 
 void card_write_image(MemoryCard& card) {

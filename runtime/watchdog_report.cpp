@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "devices/cdrom.h"
+#include "runtime/file_replace.h"
 #include "runtime/memory.h"
 #include "runtime/watchdog.h"
 
@@ -16,14 +17,8 @@ constexpr int stack_candidates = 24;
 bool dump_ram(const std::vector<u8>& image) {
     std::error_code ec;
     std::filesystem::create_directories("debug", ec);
-    const char* tmp = "debug/freeze_ram.bin.tmp";
-    std::FILE* f = std::fopen(tmp, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) std::filesystem::rename(tmp, "debug/freeze_ram.bin", ec);
-    if (!ok || ec) std::filesystem::remove(tmp, ec);
-    return ok && !ec;
+    std::string error;
+    return file_replace("debug/freeze_ram.bin", "debug/freeze_ram.bin.tmp", image.data(), image.size(), error);
 }
 
 }  // namespace
