@@ -6,25 +6,13 @@
 #include "runtime/gte_capture.h"
 #include "runtime/gte_shadow_state.h"
 #include "runtime/gte_tables.h"
-#include "tests/support/machine.h"
+#include "tests/runtime/gte_test_machine.h"
 
 namespace {
 
 constexpr u32 rtps_sf = 0x00080001;
 constexpr u32 dpcs_sf = 0x00080010;
 constexpr u32 caller = 0x80041234;
-
-CpuContext* gte_machine() {
-    CpuContext* ctx = test_machine_reset();
-    widescreen_factor = 1.0f;
-    return ctx;
-}
-
-void set_translation(CpuContext* ctx, s32 x, s32 y, s32 z) {
-    gte_ctc2(ctx, gte_trx, u32(x));
-    gte_ctc2(ctx, gte_try, u32(y));
-    gte_ctc2(ctx, gte_trz, u32(z));
-}
 
 // A rotation that moves x and y a whole unit per vertex unit and z only 1/256.
 void projection_setup(CpuContext* ctx) {

@@ -7,7 +7,7 @@
 #include "runtime/gte.h"
 #include "runtime/gte_stats.h"
 #include "runtime/log.h"
-#include "tests/support/machine.h"
+#include "tests/runtime/gte_test_machine.h"
 
 namespace {
 
@@ -15,19 +15,6 @@ constexpr u32 rtps_sf = 0x00080001;
 constexpr u32 rtpt = 0x00000030;
 constexpr u32 nclip = 0x00000006;
 constexpr u32 avsz3 = 0x0000002D;
-
-CpuContext* gte_machine() {
-    CpuContext* ctx = test_machine_reset();
-    widescreen_factor = 1.0f;
-    return ctx;
-}
-
-// A projection with a zero rotation: the vertex lands at TR, depth TRZ.
-void set_translation(CpuContext* ctx, s32 x, s32 y, s32 z) {
-    gte_ctc2(ctx, gte_trx, u32(x));
-    gte_ctc2(ctx, gte_try, u32(y));
-    gte_ctc2(ctx, gte_trz, u32(z));
-}
 
 }  // namespace
 

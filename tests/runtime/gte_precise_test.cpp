@@ -10,7 +10,7 @@
 #include "runtime/gte_tables.h"
 #include "runtime/kit.h"
 #include "runtime/speculative_run.h"
-#include "tests/support/machine.h"
+#include "tests/runtime/gte_test_machine.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ constexpr u32 rtps = 0x00000001;
 constexpr u32 rtps_sf = 0x00080001;
 constexpr u32 rtpt_sf = 0x00080030;
 
-CpuContext* gte_machine() {
-    CpuContext* ctx = test_machine_reset();
-    widescreen_factor = 1.0f;
+// Also with the vertex cache off and its recording cleared.
+CpuContext* precise_machine() {
+    CpuContext* ctx = gte_machine();
     vertex_cache_enabled = 0;
     vertex_cache_standin = VertexCacheStandin{};
     return ctx;
@@ -29,12 +29,6 @@ CpuContext* gte_machine() {
 void set_rotation(CpuContext* ctx, const s16 m[9]) {
     for (u32 k = 0; k < 4; k++) gte_ctc2(ctx, k, u32(u16(m[2 * k])) | u32(u16(m[2 * k + 1])) << 16);
     gte_ctc2(ctx, 4, u32(u16(m[8])));
-}
-
-void set_translation(CpuContext* ctx, s32 x, s32 y, s32 z) {
-    gte_ctc2(ctx, gte_trx, u32(x));
-    gte_ctc2(ctx, gte_try, u32(y));
-    gte_ctc2(ctx, gte_trz, u32(z));
 }
 
 void set_vertex(CpuContext* ctx, int n, s16 x, s16 y, s16 z) {
@@ -76,7 +70,7 @@ TEST(GtePreciseProjection, AcceptanceAgainstTheIntegerPosition) {
          256.0f},
     };
     for (const Case& c : cases) {
-        CpuContext* ctx = gte_machine();
+        CpuContext* ctx = precise_machine();
         set_rotation(ctx, c.rotation);
         set_translation(ctx, c.trx, c.try_, c.trz);
         set_vertex(ctx, 0, c.vx, c.vy, c.vz);
@@ -114,7 +108,7 @@ TEST(GtePreciseProjection, RotationBuiltFromProjectedVectorsUsesTheirUnroundedVa
         {"with a translation", 0, 1, rtps_sf, false},
     };
     for (const Case& c : cases) {
-        CpuContext* ctx = gte_machine();
+        CpuContext* ctx = precise_machine();
         set_rotation(ctx, p);
         s16 columns[3][3];
         for (int k = 0; k < 3; k++) {
@@ -150,7 +144,7 @@ TEST(GtePreciseProjection, RotationBuiltFromProjectedVectorsUsesTheirUnroundedVa
 }
 
 TEST(GtePreciseProjection, OnlyScaledProjectionsTouchTheVectorTable) {
-    CpuContext* ctx = gte_machine();
+    CpuContext* ctx = precise_machine();
     set_translation(ctx, 10, 20, 0x100);
     gte_ctc2(ctx, gte_h, 0x100);
     gte_execute(ctx, rtps);
@@ -164,7 +158,7 @@ TEST(GtePreciseProjection, OnlyScaledProjectionsTouchTheVectorTable) {
 
 TEST(GtePreciseProjection, TripleProjectionFillsTheTableInOrder) {
     for (u32 mode : {0u, 1u}) {
-        CpuContext* ctx = gte_machine();
+        CpuContext* ctx = precise_machine();
         const s16 identity[9] = {0x1000, 0, 0, 0, 0x1000, 0, 0, 0, 0x1000};
         set_rotation(ctx, identity);
         set_translation(ctx, 0, 0, 0x200);
@@ -212,7 +206,7 @@ TEST(GteNclip, PreciseAreaOverridesAWrongSign) {
         {"shadow two pixels off", 0x00020002, 0.7f, 0x00000002, 0},
     };
     for (const Case& c : cases) {
-        CpuContext* ctx = gte_machine();
+        CpuContext* ctx = precise_machine();
         gte_mtc2(ctx, gte_sxy0, 0);
         gte_mtc2(ctx, gte_sxy1, 0x00010001);
         gte_mtc2(ctx, gte_sxy2, c.sxy2);
@@ -227,7 +221,7 @@ TEST(GteNclip, PreciseAreaOverridesAWrongSign) {
         EXPECT_EQ(gte_stats.nclip_zero, m == 0 ? 1u : 0u) << c.what;
     }
     // Without shadows on all three entries the integer result stands.
-    CpuContext* ctx = gte_machine();
+    CpuContext* ctx = precise_machine();
     gte_mtc2(ctx, gte_sxy1, 0x00010001);
     gte_mtc2(ctx, gte_sxy2, 0x00020002);
     gte_sxy_shadow[1] = VertexShadow{0x00010001, 1.0f, 1.0f, 5.0f};
@@ -251,7 +245,7 @@ TEST(GteTextureCoordinates, PreciseSumsFollowTheColourIntoRam) {
         {"R saturated", 0x7FFF, false, false, 0, 0},
     };
     for (const Case& c : cases) {
-        CpuContext* ctx = gte_machine();
+        CpuContext* ctx = precise_machine();
         const s16 m[9] = {0x1234, 0, 0, 0, 0x0999, 0, 0, 0, 0x1000};
         set_rotation(ctx, m);
         set_vertex(ctx, 0, 0x300, 0x700, 0);
@@ -331,7 +325,7 @@ TEST(GteVertexCache, NothingIsStoredWhenItMustNotBe) {
         {"no precise position", 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        CpuContext* ctx = gte_machine();
+        CpuContext* ctx = precise_machine();
         vertex_cache_enabled = c.enabled;
         gpu_reset_prim_lists(c.capture_mode);
         spec_run.active = c.speculative;
