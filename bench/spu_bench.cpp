@@ -73,7 +73,7 @@ void BM_SpuEmulatedSecond(benchmark::State& state) {
             }
         }
     }
-    for (const SpuVoice& v : spu.voices) active += v.env_state != env_off;
+    for (s32 state : spu.voices.env_state) active += state != env_off;
     state.counters["voices"] = active;
     state.counters["core_fraction"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

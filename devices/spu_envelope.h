@@ -23,52 +23,44 @@ inline s32 sustain_level(u16 adsr_low) {
     return n == 15 ? 0x7FFF : s32(n + 1) * 0x800;
 }
 
-// One envelope step of a voice that is not off, from its two envelope words.
-[[gnu::always_inline]] inline void envelope_step(s32& state, s32& level, s32& counter, u16 lo, u16 hi) {
+// The stepping rule's parameters: the shift, the change code d, a threshold
+// four times higher near the top, a change in proportion to the level.
+struct StepRule {
+    u32 shift;
+    s32 d;
+    bool slow_top;
+    bool proportional;
+};
+
+// The envelope's rule in a state other than off, from its two envelope words.
+inline StepRule envelope_rule(s32 state, u16 lo, u16 hi) {
     switch (state) {
-        case env_attack:
-            level_step(level, counter, (lo >> 10) & 31, 7 - s32((lo >> 8) & 3), lo & 0x8000, false);
-            if (level >= 0x7FFF) state = env_decay;
-            break;
-        case env_decay:
-            level_step(level, counter, (lo >> 4) & 15, -8, false, true);
-            if (level <= sustain_level(lo)) state = env_sustain;
-            break;
+        case env_attack: return {(lo >> 10) & 31u, 7 - s32((lo >> 8) & 3), bool(lo & 0x8000), false};
+        case env_decay: return {(lo >> 4) & 15u, -8, false, true};
         case env_sustain: {
             bool decrease = hi & 0x4000;
             bool exponential = hi & 0x8000;
             s32 step = (hi >> 6) & 3;
-            level_step(level, counter, (hi >> 8) & 31, decrease ? step - 8 : 7 - step, exponential && !decrease,
-                       exponential && decrease);
-            break;
+            return {(hi >> 8) & 31u, decrease ? step - 8 : 7 - step, exponential && !decrease, exponential && decrease};
         }
-        case env_release:
-            level_step(level, counter, hi & 31, -8, false, hi & 0x20);
-            if (level <= 0) state = env_off;
-            break;
-        default: break;
+        default: return {hi & 31u, -8, false, bool(hi & 0x20)};
     }
 }
 
-// The counter value at which the envelope's next step changes its level. The
-// steps before it only count, and their state checks repeat the last one.
-inline s32 envelope_threshold(s32 state, s32 level, u16 lo, u16 hi) {
-    u32 shift;
-    bool slow_top = false;
-    switch (state) {
-        case env_attack:
-            shift = (lo >> 10) & 31;
-            slow_top = lo & 0x8000;
-            break;
-        case env_decay: shift = (lo >> 4) & 15; break;
-        case env_sustain:
-            shift = (hi >> 8) & 31;
-            slow_top = (hi & 0xC000) == 0x8000;
-            break;
-        case env_release: shift = hi & 31; break;
-        default: return 0;
-    }
-    return (slow_top && level > 0x6000 ? 4 : 1) << (shift > 11 ? shift - 11 : 0);
+// The state after an envelope step that left the level at `level`.
+inline s32 envelope_next_state(s32 state, s32 level, u16 lo) {
+    if (state == env_attack && level >= 0x7FFF) return env_decay;
+    if (state == env_decay && level <= sustain_level(lo)) return env_sustain;
+    if (state == env_release && level <= 0) return env_off;
+    return state;
+}
+
+// A volume register's rule under a sweep (bit 15 set).
+inline StepRule sweep_rule(u16 reg) {
+    bool decrease = reg & 0x2000;
+    bool exponential = reg & 0x4000;
+    s32 step = reg & 3;
+    return {(reg >> 2) & 31u, decrease ? step - 8 : 7 - step, exponential && !decrease, exponential && decrease};
 }
 
 // A fixed volume register (bit 15 clear): bits 0-14 as a signed value, doubled.
@@ -83,11 +75,8 @@ inline s32 magnitude(s32 volume) { return volume < 0 ? -volume : volume; }
         level = magnitude(volume);
         return volume;
     }
-    bool decrease = reg & 0x2000;
-    bool exponential = reg & 0x4000;
-    s32 step = reg & 3;
-    level_step(level, counter, (reg >> 2) & 31, decrease ? step - 8 : 7 - step, exponential && !decrease,
-               exponential && decrease);
+    StepRule r = sweep_rule(reg);
+    level_step(level, counter, r.shift, r.d, r.slow_top, r.proportional);
     return reg & 0x1000 ? -level : level;
 }
 

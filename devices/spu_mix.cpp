@@ -51,10 +51,8 @@ void make_samples(int count) {
     for (int k = 0; k < count; k++) {
         noise_step(control);
         c.noise[k] = s16(spu.noise);
-        c.dry_l[k] = c.dry_r[k] = c.reverb_l[k] = c.reverb_r[k] = 0;
     }
-    spu_voices_run(c, spu_reg_voice_bits(reg_pitch_mod), spu_reg_voice_bits(reg_noise_on),
-                   spu_reg_voice_bits(reg_reverb_on), setting_soundfilter);
+    spu_voices_run(c, setting_soundfilter);
 
     const s32 cd_volume_l = s16(spu_reg(reg_cd_volume_l));
     const s32 cd_volume_r = s16(spu_reg(reg_cd_volume_r));

@@ -24,8 +24,8 @@ void transfer_store(u16 halfword) {
 
 void key_off(u32 bits, int first_voice) {
     for (int b = 0; b < 16 && first_voice + b < spu_voice_count; b++) {
-        SpuVoice& v = spu.voices[first_voice + b];
-        if ((bits >> b) & 1 && v.env_state != env_off) v.env_state = env_release;
+        s32& state = spu.voices.env_state[first_voice + b];
+        if ((bits >> b) & 1 && state != env_off) state = env_release;
     }
 }
 
@@ -58,7 +58,8 @@ void spu_reset() {
     spu_tables_init();
     std::memset(spu.ram, 0, sizeof spu.ram);
     std::memset(spu.regs, 0, sizeof spu.regs);
-    std::memset(spu.voices, 0, sizeof spu.voices);
+    std::memset(&spu.voices, 0, sizeof spu.voices);
+    spu.plans.valid = 0;
     sample_queue_clear(spu_cd_input.queue);
     sample_queue_clear(spu_voice_input.queue);
     spu_output.clear();
@@ -70,14 +71,13 @@ u16 spu_read(u32 addr) {
     spu_generate();
     u32 off = addr & 0x3FE;
     if (off < 0x180) {
-        if ((off & 0xF) == 0xC) return u16(spu.voices[off >> 4].env_level);
+        if ((off & 0xF) == 0xC) return u16(spu.voices.env_level[off >> 4]);
         return spu.regs[off >> 1];
     }
     if (off >= reg_voice_levels) {
         u32 v = (off - reg_voice_levels) >> 2;
         if (v >= u32(spu_voice_count)) return spu.regs[off >> 1];
-        const SpuVoice& voice = spu.voices[v];
-        return u16(off & 2 ? voice.volume_level_r : voice.volume_level_l);
+        return u16(off & 2 ? spu.voices.volume_level_r[v] : spu.voices.volume_level_l[v]);
     }
     switch (off) {
         case reg_end_flags: return u16(spu.end_flags);
@@ -101,7 +101,8 @@ void spu_write(CpuContext* ctx, u32 addr, u32 value) {
     u16 v = u16(value);
     spu.regs[off >> 1] = v;
     if (off < 0x180) {
-        if ((off & 0xF) == 0xE) spu.voices[off >> 4].repeat_address = u32(v) * 8;
+        spu.plans.valid &= ~(1u << (off >> 4));
+        if ((off & 0xF) == 0xE) spu.voices.repeat_address[off >> 4] = u32(v) * 8;
         return;
     }
     switch (off) {
@@ -109,6 +110,12 @@ void spu_write(CpuContext* ctx, u32 addr, u32 value) {
         case reg_key_on_hi: key_on(v & 0xFF, 16); break;
         case reg_key_off: key_off(v, 0); break;
         case reg_key_off_hi: key_off(v & 0xFF, 16); break;
+        case reg_pitch_mod:
+        case reg_pitch_mod + 2:
+        case reg_noise_on:
+        case reg_noise_on + 2:
+        case reg_reverb_on:
+        case reg_reverb_on + 2: spu.plans.valid = 0; break;
         case reg_reverb_start: spu.reverb_address = u32(v) * 8; break;
         case reg_transfer_address: spu.transfer_address = u32(v) * 8; break;
         case reg_data_port: transfer_store(v); break;

@@ -3,6 +3,7 @@
 // sound, so that a short or corrupt section leaves the SPU as it was.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "devices/spu.h"
@@ -21,11 +22,56 @@ struct CdSaved {
     s16 last[2] = {0, 0};
 };
 
+using VoiceRecords = SpuVoice[spu_voice_count];
+
+void records_pack(const SpuVoices& vs, VoiceRecords& records) {
+    for (int v = 0; v < spu_voice_count; v++) {
+        SpuVoice& r = records[v];
+        r = SpuVoice{};
+        r.block_address = vs.block_address[v];
+        r.repeat_address = vs.repeat_address[v];
+        r.pitch_counter = vs.pitch_counter[v];
+        std::memcpy(r.samples, vs.samples[v], sizeof r.samples);
+        r.adpcm_newest = vs.adpcm_newest[v];
+        r.adpcm_older = vs.adpcm_older[v];
+        r.block_flags = vs.block_flags[v];
+        r.env_state = vs.env_state[v];
+        r.env_level = vs.env_level[v];
+        r.env_counter = vs.env_counter[v];
+        r.volume_level_l = vs.volume_level_l[v];
+        r.sweep_counter_l = vs.sweep_counter_l[v];
+        r.volume_level_r = vs.volume_level_r[v];
+        r.sweep_counter_r = vs.sweep_counter_r[v];
+        r.last_output = vs.last_output[v];
+    }
+}
+
+void records_unpack(const VoiceRecords& records, SpuVoices& vs) {
+    for (int v = 0; v < spu_voice_count; v++) {
+        const SpuVoice& r = records[v];
+        vs.block_address[v] = r.block_address;
+        vs.repeat_address[v] = r.repeat_address;
+        vs.pitch_counter[v] = r.pitch_counter;
+        std::memcpy(vs.samples[v], r.samples, sizeof r.samples);
+        vs.adpcm_newest[v] = r.adpcm_newest;
+        vs.adpcm_older[v] = r.adpcm_older;
+        vs.block_flags[v] = r.block_flags;
+        vs.env_state[v] = r.env_state;
+        vs.env_level[v] = r.env_level;
+        vs.env_counter[v] = r.env_counter;
+        vs.volume_level_l[v] = r.volume_level_l;
+        vs.sweep_counter_l[v] = r.sweep_counter_l;
+        vs.volume_level_r[v] = r.volume_level_r;
+        vs.sweep_counter_r[v] = r.sweep_counter_r;
+        vs.last_output[v] = r.last_output;
+    }
+}
+
 // The fields from sound RAM to the reverb phase.
-void machine_fields(StateStream& s, SpuState& st) {
+void machine_fields(StateStream& s, SpuState& st, VoiceRecords& records) {
     state_bytes(s, st.ram, sizeof st.ram);
     state_bytes(s, st.regs, sizeof st.regs);
-    state_bytes(s, st.voices, sizeof st.voices);
+    state_bytes(s, records, sizeof records);
     state_value(s, st.end_flags);
     state_value(s, st.transfer_address);
     state_value(s, st.irq_flag);
@@ -74,8 +120,8 @@ bool counter_ok(s32 counter) { return counter >= 0 && counter <= counter_limit; 
 
 // Brings addresses into sound RAM and flags to their bits; returns what makes
 // the state impossible, or null.
-const char* section_fault(SpuState& st, const CdSaved& cd) {
-    for (SpuVoice& v : st.voices) {
+const char* section_fault(SpuState& st, VoiceRecords& records, const CdSaved& cd) {
+    for (SpuVoice& v : records) {
         v.block_address &= spu_ram_mask;
         v.repeat_address &= spu_ram_mask;
         v.reserved = 0;
@@ -120,7 +166,9 @@ void take_over(const SpuState& st, const CdSaved& cd) {
 void spu_serialize_chunk(StateStream& s) {
     if (!s.reading) {
         state_tag(s, section_tag);
-        machine_fields(s, spu);
+        VoiceRecords records;
+        records_pack(spu.voices, records);
+        machine_fields(s, spu, records);
         cd_queue_write(s);
         state_value(s, spu_cd_input.resampler.position);
         state_value(s, spu_cd_input.resampler.last);
@@ -128,22 +176,25 @@ void spu_serialize_chunk(StateStream& s) {
         return;
     }
     auto staged = std::make_unique<SpuState>();
+    VoiceRecords records{};
     CdSaved cd;
     const u8 ok_before = s.ok;
     s.ok = 1;
     state_tag(s, section_tag);
     if (!s.ok) log_line(log_spu, "SPU section: wrong tag");
-    machine_fields(s, *staged);
+    machine_fields(s, *staged, records);
     cd_queue_read(s, cd.samples);
     state_value(s, cd.position);
     state_value(s, cd.last);
     cycle_fields(s, *staged);
     if (!s.ok) {
         log_line(log_spu, "SPU section is cut short or corrupt; the SPU is left as it was");
-    } else if (const char* fault = section_fault(*staged, cd)) {
+    } else if (const char* fault = section_fault(*staged, records, cd)) {
         log_line(log_spu, "SPU section rejected: %s", fault);
         s.ok = 0;
     }
     s.ok = s.ok && ok_before;
-    if (s.ok) take_over(*staged, cd);
+    if (!s.ok) return;
+    records_unpack(records, staged->voices);
+    take_over(*staged, cd);
 }

@@ -52,7 +52,7 @@ enum SpuControl : u16 {
 
 enum EnvelopeState : s32 { env_off = 0, env_attack, env_decay, env_sustain, env_release };
 
-// One voice; the layout is the save-state record.
+// One voice's record in a save state.
 struct SpuVoice {
     u32 block_address;   // byte address of the ADPCM block being played
     u32 repeat_address;  // byte address to continue at after a repeat block
@@ -78,11 +78,65 @@ static_assert(offsetof(SpuVoice, block_flags) == 78);
 static_assert(offsetof(SpuVoice, env_state) == 80);
 static_assert(offsetof(SpuVoice, last_output) == 108);
 
-// Everything of the SPU that a save state carries, apart from the CD input.
+// The 24 voices field by field, voice v at index v of each array, so that the
+// mixer can work on four neighbouring voices at once. The fields are those of
+// SpuVoice.
+struct SpuVoices {
+    alignas(16) u32 block_address[spu_voice_count];
+    alignas(16) u32 repeat_address[spu_voice_count];
+    alignas(16) u32 pitch_counter[spu_voice_count];
+    alignas(16) s32 env_state[spu_voice_count];
+    alignas(16) s32 env_level[spu_voice_count];
+    alignas(16) s32 env_counter[spu_voice_count];
+    alignas(16) s32 volume_level_l[spu_voice_count];
+    alignas(16) s32 sweep_counter_l[spu_voice_count];
+    alignas(16) s32 volume_level_r[spu_voice_count];
+    alignas(16) s32 sweep_counter_r[spu_voice_count];
+    alignas(16) s32 last_output[spu_voice_count];
+    alignas(16) s16 samples[spu_voice_count][32];  // 31 used
+    s16 adpcm_newest[spu_voice_count];
+    s16 adpcm_older[spu_voice_count];
+    u8 block_flags[spu_voice_count];
+};
+
+// One stepping rule (an envelope phase or a volume sweep) for each voice, as
+// the mixer applies it to four voices at once.
+struct LevelPlan {
+    alignas(16) s32 threshold_low[spu_voice_count];   // the counter's threshold at levels up to 0x6000
+    alignas(16) s32 threshold_high[spu_voice_count];  // ... and above it
+    alignas(16) s32 change[spu_voice_count];          // the change at a step, -16384..14336
+    alignas(16) s32 proportional[spu_voice_count];    // -1: the change is in proportion to the level
+};
+
+// What each voice's registers and envelope state ask of the mixer, worked out
+// ahead of it. A register write makes the voice's plan stale; a plan made for
+// another envelope state than the voice's is stale too.
+struct VoicePlans {
+    u32 valid;  // bit per voice
+    alignas(16) s32 state[spu_voice_count];  // the envelope state the plan was made for
+    LevelPlan envelope;
+    alignas(16) s32 envelope_up[spu_voice_count];    // the phase ends at a level at least this
+    alignas(16) s32 envelope_down[spu_voice_count];  // ... or at most this
+    LevelPlan sweep_l, sweep_r;
+    alignas(16) s32 sweeping_l[spu_voice_count];  // -1: the volume register sweeps
+    alignas(16) s32 sweeping_r[spu_voice_count];
+    alignas(16) s32 negate_l[spu_voice_count];    // -1: the sweep plays with inverted polarity
+    alignas(16) s32 negate_r[spu_voice_count];
+    alignas(16) s32 fixed_l[spu_voice_count];     // the fixed volume, -32768..32766
+    alignas(16) s32 fixed_r[spu_voice_count];
+    alignas(16) s32 step[spu_voice_count];        // the pitch register, at most 0x4000
+    alignas(16) s32 pitch[spu_voice_count];       // the pitch register, 0-0xFFFF
+    alignas(16) s32 noise[spu_voice_count];       // -1: the voice plays the noise generator
+    alignas(16) s32 reverb[spu_voice_count];      // -1: the voice feeds the reverb
+    alignas(16) s32 modulated[spu_voice_count];   // -1: the previous voice modulates the pitch
+};
+
+// Everything of the SPU that a save state carries, apart from the CD input,
+// and the voices' plans, which start stale.
 struct SpuState {
     u8 ram[spu_ram_size];
-    u16 regs[512];  // the register image; the host is little-endian
-    SpuVoice voices[spu_voice_count];
+    u16 regs[512];  // the register image; the host is little-endian; written only by spu_write
+    SpuVoices voices;
     u32 end_flags;
     u32 transfer_address;
     u8 irq_flag;
@@ -98,6 +152,7 @@ struct SpuState {
     u8 reverb_phase;
     u64 last_cycles;
     u64 cycle_remainder;
+    VoicePlans plans;
 };
 extern SpuState spu;
 
@@ -119,9 +174,10 @@ inline void spu_ram_store_sample(u32 address, s16 value) {
 }
 
 // The samples of one voice around its current block, for the 8-tap
-// interpolation: six before the block, its 28, four of the next one.
+// interpolation: six before the block, its 28, four of the next one; held as
+// floats, the form the interpolation takes them in.
 struct VoiceHistory {
-    s16 h[38];
+    float h[38];
     u8 valid;
 };
 extern VoiceHistory voice_history[spu_voice_count];
@@ -129,7 +185,7 @@ extern VoiceHistory voice_history[spu_voice_count];
 // The four newest reverb outputs, oldest first; not saved.
 extern s32 reverb_history[4][2];
 
-// Output is made in chunks of up to this many samples, voice by voice.
+// Output is made in chunks of up to this many samples, four voices at a time.
 constexpr int spu_chunk_max = 64;
 
 // One chunk of output samples: the noise value of each, and what the voices add up to.
@@ -171,10 +227,18 @@ void spu_irq_check(u32 address);
 void spu_key_on(int voice);
 // Decodes `count` samples of a 16-byte ADPCM block with the given filter history.
 void adpcm_decode(const u8* block, s16& newest, s16& older, s16* out, int count);
+// Decodes all 28 samples of a block, as adpcm_decode does, from memory when
+// the same bytes were decoded from the same history before.
+void adpcm_block_decode(const u8* block, s16& newest, s16& older, s16* out);
 void voice_lookahead_update(int voice, bool key_on);
-// Runs the 24 voices over a chunk, each voice over all its samples before the
-// next; voices 0-23 in order, as they run within one sample.
-void spu_voices_run(MixChunk& chunk, u32 pitch_mod, u32 noise_on, u32 reverb_on, s32 filter_mode);
+// Moves a voice whose pitch counter has passed its block on to the next block.
+void voice_block_advance(int voice);
+// Makes the plan of a voice from its registers and envelope state.
+void voice_plan_make(int voice);
+// Runs the 24 voices over a chunk and fills its sums. Four neighbouring voices
+// run side by side over all its samples, then the next four; each voice sees
+// the previous voice's output of the same sample.
+void spu_voices_run(MixChunk& chunk, s32 filter_mode);
 // Whether a playing voice could fetch a block at or above `base` within n samples.
 bool spu_voices_reach(u32 base, u32 n);
 // Runs the reverb for one output sample on its input sums and adds its output to the dry sums.

@@ -71,6 +71,7 @@ const s16 gauss_table[512] = {
     22935, 22942, 22948, 22953, 22957, 22960, 22962, 22963,
 };
 
+s16 gauss_rows[256][4];
 float sinc8_table[256][8];
 float sinc16_table[256][16];
 
@@ -109,6 +110,12 @@ bool tables_built = false;
 
 void spu_tables_init() {
     if (tables_built) return;
+    for (int n = 0; n < 256; n++) {
+        gauss_rows[n][0] = gauss_table[255 - n];
+        gauss_rows[n][1] = gauss_table[511 - n];
+        gauss_rows[n][2] = gauss_table[256 + n];
+        gauss_rows[n][3] = gauss_table[n];
+    }
     build(sinc8_table);
     build(sinc16_table);
     tables_built = true;

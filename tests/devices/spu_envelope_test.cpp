@@ -43,20 +43,24 @@ TEST(SpuSteppingRule, ThresholdsAndChanges) {
     }
 }
 
-TEST(SpuSteppingRule, ExponentialReleaseAlwaysEndsTheVoice) {
+TEST_F(SpuEnvelope, ExponentialReleaseAlwaysEndsTheVoice) {
+    upload(0x1000, adpcm_constant(0, 0x07, 0));
     for (u16 hi : {0x0020, 0x002B}) {  // exponential release, shifts 0 and 11
-        SpuVoice v{};
-        v.env_state = env_release;
-        v.env_level = 0x7FFF;
+        // Attack in three samples to 0x7FFF, sustain level 15 at once, held there.
+        voice_setup(0, 0x1000, 0x1000, 0x3FFF, 0x00FF, hi);
+        key_on(1);
+        run_samples(4);
+        ASSERT_EQ(read(voice_reg(0, 0xC)), 0x7FFF);
+        key_off(1);
         int steps = 0;
-        while (v.env_state != env_off && steps < 100000) {
-            s32 before = v.env_level;
-            envelope_step(v.env_state, v.env_level, v.env_counter, 0, hi);
-            ASSERT_LT(v.env_level, before);
+        while (spu.voices.env_state[0] != env_off && steps < 100000) {
+            s32 before = read(voice_reg(0, 0xC));
+            run_samples(1);
+            ASSERT_LT(read(voice_reg(0, 0xC)), before);
             steps++;
         }
-        EXPECT_EQ(v.env_state, env_off);
-        EXPECT_EQ(v.env_level, 0);
+        EXPECT_EQ(spu.voices.env_state[0], env_off);
+        EXPECT_EQ(spu.voices.env_level[0], 0);
     }
 }
 
@@ -71,22 +75,22 @@ TEST_F(SpuEnvelope, PhasesThroughTheRegisters) {
         run_samples(1);
         EXPECT_EQ(read(voice_reg(0, 0xC)), level);
     }
-    EXPECT_EQ(spu.voices[0].env_state, env_sustain);
+    EXPECT_EQ(spu.voices.env_state[0], env_sustain);
     run_samples(100);
     EXPECT_EQ(read(voice_reg(0, 0xC)), 0x3FFF);
     key_off(1);
-    EXPECT_EQ(spu.voices[0].env_state, env_release);
+    EXPECT_EQ(spu.voices.env_state[0], env_release);
     run_samples(31);
     EXPECT_EQ(read(voice_reg(0, 0xC)), 0x3FFF - 31 * 512);
     run_samples(1);
-    EXPECT_EQ(spu.voices[0].env_state, env_off);
+    EXPECT_EQ(spu.voices.env_state[0], env_off);
     EXPECT_EQ(read(voice_reg(0, 0xC)), 0);
 
     // Sustain level 15 leaves the decay at its first step.
     voice_setup(1, 0x1000, 0x1000, 0x3FFF, 0x00FF, 0x1F05);  // decay shift 15
     key_on(2);
     run_samples(4);
-    EXPECT_EQ(spu.voices[1].env_state, env_sustain);
+    EXPECT_EQ(spu.voices.env_state[1], env_sustain);
     EXPECT_EQ(read(voice_reg(1, 0xC)), 0x7FFF);
 }
 

@@ -70,7 +70,7 @@ TEST_F(SpuMix, RegisterAccessMakesTheDueSamplesFirst) {
     ctx->cycles += 768 * 10 + 500;
     key_on(1);
     EXPECT_EQ(spu_output.size(), 2u * 10);  // made before the key-on, without the voice
-    EXPECT_EQ(spu.voices[0].env_level, 0);
+    EXPECT_EQ(spu.voices.env_level[0], 0);
     ctx->cycles += 268;
     EXPECT_EQ(read(voice_reg(0, 0xC)), 14336);  // the very next sample has the voice
 
@@ -106,8 +106,8 @@ TEST_F(SpuMix, MuteSilencesTheOutputWhileEverythingRuns) {
     spu_output.clear();
     run_samples(100);
     for (s16 s : take_output()) ASSERT_EQ(s, 0);
-    EXPECT_EQ(spu.voices[0].env_level, 0x7FFF);
-    EXPECT_EQ(spu.voices[0].pitch_counter, (100u * 0x1000) % 0x1C000);
+    EXPECT_EQ(spu.voices.env_level[0], 0x7FFF);
+    EXPECT_EQ(spu.voices.pitch_counter[0], (100u * 0x1000) % 0x1C000);
     EXPECT_EQ(spu_cd_input_frames(), 200u);
     write(spu_base + reg_control, ctrl_on | ctrl_cd_audio);
     run_samples(10);

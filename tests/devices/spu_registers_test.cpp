@@ -16,16 +16,16 @@ TEST_F(SpuRegisters, KeyOnStartsVoicesOfBothHalvesAndKeyOffReleasesOnlyRunningOn
     write(spu_base + reg_key_on_hi, 0xFF81);
     for (int v = 0; v < 24; v++) {
         bool on = v == 0 || v == 2 || v == 16 || v == 23;
-        EXPECT_EQ(spu.voices[v].env_state, on ? env_attack : env_off) << v;
+        EXPECT_EQ(spu.voices.env_state[v], on ? env_attack : env_off) << v;
         if (on) {
-            EXPECT_EQ(spu.voices[v].block_address, 0x1000u);
+            EXPECT_EQ(spu.voices.block_address[v], 0x1000u);
         }
     }
     key_off(0x0001 | 0x0002 | (1u << 16));  // voice 1 is off: it stays off
-    EXPECT_EQ(spu.voices[0].env_state, env_release);
-    EXPECT_EQ(spu.voices[1].env_state, env_off);
-    EXPECT_EQ(spu.voices[2].env_state, env_attack);
-    EXPECT_EQ(spu.voices[16].env_state, env_release);
+    EXPECT_EQ(spu.voices.env_state[0], env_release);
+    EXPECT_EQ(spu.voices.env_state[1], env_off);
+    EXPECT_EQ(spu.voices.env_state[2], env_attack);
+    EXPECT_EQ(spu.voices.env_state[16], env_release);
 }
 
 TEST_F(SpuRegisters, ThroughTheBusAndDmaChannel4) {
@@ -33,7 +33,7 @@ TEST_F(SpuRegisters, ThroughTheBusAndDmaChannel4) {
     for (int v = 0; v < 24; v++) voice_setup(v, 0x1000, 0x1000);
     bus_write(ctx, 0x1F801D88, 0x00810003, 4);
     for (int v = 0; v < 24; v++)
-        EXPECT_EQ(spu.voices[v].env_state, v == 0 || v == 1 || v == 16 || v == 23 ? env_attack : env_off) << v;
+        EXPECT_EQ(spu.voices.env_state[v], v == 0 || v == 1 || v == 16 || v == 23 ? env_attack : env_off) << v;
     EXPECT_EQ(bus_read(ctx, 0x1F801D88, 4), 0x00810003u);
 
     // Four blocks of 16 words from RAM into sound RAM, then back into RAM elsewhere.
@@ -155,7 +155,7 @@ TEST_F(SpuRegisters, ReadsGiveLevelsFlagsAndTheImage) {
 
     // A repeat-address write takes effect at once.
     write(voice_reg(5, 0xE), 0x0123);
-    EXPECT_EQ(spu.voices[5].repeat_address, 0x918u);
+    EXPECT_EQ(spu.voices.repeat_address[5], 0x918u);
 }
 
 }  // namespace

@@ -228,7 +228,9 @@ protected:
         out.word(u32(fed_audio.calls));
         for (u64 at : irq_at) irqs.word(u32(at));
         ram.bytes(spu.ram, sizeof spu.ram);
-        voices.bytes(spu.voices, sizeof spu.voices);
+        StateStream saved = state_writer();
+        spu_serialize_chunk(saved);
+        voices.bytes(&saved.buffer[4 + spu_ram_size + 1024], spu_voice_count * sizeof(SpuVoice));  // the voice records
         voices.word(spu.end_flags);
         voices.word(spu.reverb_address);
         voices.word(spu.noise);

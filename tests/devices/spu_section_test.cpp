@@ -67,7 +67,7 @@ TEST_F(SpuSection, LayoutOfTheFields) {
     spu.transfer_address = 0x12340;
     spu.noise = 0xBEEF;
     spu.last_cycles = 0x1122334455667788ull;
-    spu.voices[1].pitch_counter = 0xABCD;
+    spu.voices.pitch_counter[1] = 0xABCD;
     std::vector<u8> b = save();
     ASSERT_EQ(b.size(), fixed_size);  // an empty CD input: a count of 0 and nothing after it
     EXPECT_EQ(b[0], 0x20);
@@ -118,7 +118,7 @@ TEST_F(SpuSection, ARoundTripCarriesOnSampleForSample) {
     EXPECT_EQ(spu_voice_input_frames(), 0u);
     EXPECT_EQ(0, std::memcmp(spu.ram, before->ram, sizeof spu.ram));
     EXPECT_EQ(0, std::memcmp(spu.regs, before->regs, sizeof spu.regs));
-    EXPECT_EQ(0, std::memcmp(spu.voices, before->voices, sizeof spu.voices));
+    EXPECT_EQ(0, std::memcmp(&spu.voices, &before->voices, sizeof spu.voices));
     EXPECT_EQ(spu.noise, before->noise);
     EXPECT_EQ(spu.main_level_l, before->main_level_l);
     EXPECT_EQ(spu.last_cycles, saved_at);
@@ -136,7 +136,7 @@ std::vector<u8> fingerprint() {
     std::vector<u8> f(spu.ram, spu.ram + spu_ram_size);
     const u8* r = reinterpret_cast<const u8*>(spu.regs);
     f.insert(f.end(), r, r + sizeof spu.regs);
-    const u8* v = reinterpret_cast<const u8*>(spu.voices);
+    const u8* v = reinterpret_cast<const u8*>(&spu.voices);
     f.insert(f.end(), v, v + sizeof spu.voices);
     for (u64 x : {u64(spu.end_flags), u64(spu.transfer_address), u64(spu.irq_flag), u64(spu.noise),
                   u64(spu.noise_timer), u64(spu.reverb_address), spu.last_cycles, spu.cycle_remainder,
@@ -228,15 +228,15 @@ TEST_F(SpuSection, AddressesAreMaskedIntoSoundRam) {
     put32(voices_at + 84, 0x4000);
     b[4 + 524288 + 5] = 0x10;  // its pitch register: 0x1000
     ASSERT_TRUE(load(b));
-    EXPECT_EQ(spu.voices[0].block_address, 0x7FFFFu);
-    EXPECT_EQ(spu.voices[0].repeat_address, 0x10u);
+    EXPECT_EQ(spu.voices.block_address[0], 0x7FFFFu);
+    EXPECT_EQ(spu.voices.repeat_address[0], 0x10u);
     EXPECT_EQ(spu.transfer_address, 0x45678u);
     EXPECT_EQ(spu.reverb_address, 0x7FFFEu);
     EXPECT_EQ(spu.irq_flag, 1);
     // The voice goes on from its odd address, across the end of sound RAM.
     run_samples(2);
-    EXPECT_EQ(spu.voices[0].block_address, 0x0000Fu);
-    EXPECT_EQ(spu.voices[0].env_state, env_sustain);
+    EXPECT_EQ(spu.voices.block_address[0], 0x0000Fu);
+    EXPECT_EQ(spu.voices.env_state[0], env_sustain);
 }
 
 }  // namespace

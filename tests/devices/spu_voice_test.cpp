@@ -192,11 +192,11 @@ TEST_F(SpuVoices, PitchIsLimitedAndZeroHolds) {
     voice_setup(2, 0x1000, 0x0000);
     key_on(7);
     run_samples(101);
-    EXPECT_EQ(spu.voices[0].pitch_counter, spu.voices[1].pitch_counter);
-    EXPECT_EQ(spu.voices[0].pitch_counter, (101u * 0x4000) % 0x1C000);
-    EXPECT_EQ(spu.voices[0].block_address, spu.voices[1].block_address);
-    EXPECT_EQ(spu.voices[2].pitch_counter, 0u);
-    EXPECT_EQ(spu.voices[2].block_address, 0x1000u);
+    EXPECT_EQ(spu.voices.pitch_counter[0], spu.voices.pitch_counter[1]);
+    EXPECT_EQ(spu.voices.pitch_counter[0], (101u * 0x4000) % 0x1C000);
+    EXPECT_EQ(spu.voices.block_address[0], spu.voices.block_address[1]);
+    EXPECT_EQ(spu.voices.pitch_counter[2], 0u);
+    EXPECT_EQ(spu.voices.block_address[2], 0x1000u);
 }
 
 TEST_F(SpuVoices, PitchModulationByThePreviousVoice) {
@@ -215,17 +215,17 @@ TEST_F(SpuVoices, PitchModulationByThePreviousVoice) {
     };
     for (const Case& c : cases) {
         key_off(0xFF);
-        spu.voices[0].env_state = env_off;
-        spu.voices[0].last_output = 0;
+        spu.voices.env_state[0] = env_off;
+        spu.voices.last_output[0] = 0;
         voice_setup(0, c.modulator_start, 0x1000);
         voice_setup(1, 0x1020, 0x1000);
         key_on(c.modulator_start ? 3 : 2);
         run_samples(10);  // the modulator's envelope and first samples settle
-        u32 before = spu.voices[1].pitch_counter;
+        u32 before = spu.voices.pitch_counter[1];
         run_samples(1);
-        u32 after = spu.voices[1].pitch_counter;
+        u32 after = spu.voices.pitch_counter[1];
         EXPECT_EQ((after + 0x1C000 - before) % 0x1C000, c.step) << std::hex << c.modulator_start;
-        EXPECT_EQ(spu.voices[0].pitch_counter % 0x1000, 0u);  // voice 0 unmodulated
+        EXPECT_EQ(spu.voices.pitch_counter[0] % 0x1000, 0u);  // voice 0 unmodulated
     }
 }
 
@@ -237,28 +237,28 @@ TEST_F(SpuVoices, LoopFlagsChooseTheNextBlock) {
     write(voice_reg(0, 0xE), 0x0400);  // a repeat address the loop-start block overrides
     voice_setup(0, 0x1000, 0x4000);
     key_on(1);
-    EXPECT_EQ(spu.voices[0].repeat_address, 0x1000u);
+    EXPECT_EQ(spu.voices.repeat_address[0], 0x1000u);
     for (int pass = 0; pass < 3; pass++) {
         spu.end_flags = 0;
         run_samples(7);  // one block at 0x4000
-        EXPECT_EQ(spu.voices[0].block_address, 0x1010u);
+        EXPECT_EQ(spu.voices.block_address[0], 0x1010u);
         EXPECT_EQ(spu.end_flags, 0u);
         run_samples(7);
-        EXPECT_EQ(spu.voices[0].block_address, 0x1000u) << pass;
+        EXPECT_EQ(spu.voices.block_address[0], 0x1000u) << pass;
         EXPECT_EQ(spu.end_flags, 1u) << pass;
-        EXPECT_NE(spu.voices[0].env_state, env_off);
+        EXPECT_NE(spu.voices.env_state[0], env_off);
     }
     // After the fetch a written repeat address holds until the next loop-start block.
     write(voice_reg(0, 0xE), 0x0204);  // 0x1020
     run_samples(7);
     run_samples(7);
-    EXPECT_EQ(spu.voices[0].block_address, 0x1020u);
+    EXPECT_EQ(spu.voices.block_address[0], 0x1020u);
     run_samples(7);
-    EXPECT_EQ(spu.voices[0].env_state, env_off);
-    EXPECT_EQ(spu.voices[0].env_level, 0);
+    EXPECT_EQ(spu.voices.env_state[0], env_off);
+    EXPECT_EQ(spu.voices.env_level[0], 0);
     EXPECT_EQ(spu.end_flags, 1u);
     run_samples(20);
-    EXPECT_EQ(spu.voices[0].last_output, 0);
+    EXPECT_EQ(spu.voices.last_output[0], 0);
     key_on(1);
     EXPECT_EQ(spu.end_flags, 0u);
 }
@@ -333,7 +333,7 @@ TEST_F(SpuVoices, GaussianWeightsAtWholeSamples) {
     for (s32 w : weights) {
         run_samples(1);
         s32 sample = (w * 28672) >> 15;
-        EXPECT_EQ(spu.voices[0].last_output, (sample * 0x7FFF) >> 15) << w;
+        EXPECT_EQ(spu.voices.last_output[0], (sample * 0x7FFF) >> 15) << w;
     }
 }
 
@@ -368,12 +368,12 @@ TEST_F(SpuVoices, SharpModeAfterAStateLoad) {
         setting_soundfilter = mode;
         key_on(2);
         fetch_at = -1;
-        u32 block = spu.voices[0].block_address;
+        u32 block = spu.voices.block_address[0];
         for (int i = 0; i < n; i++) {
             run_samples(1);
-            v0.push_back(spu.voices[0].last_output);
-            v1.push_back(spu.voices[1].last_output);
-            if (fetch_at < 0 && spu.voices[0].block_address != block) fetch_at = i;
+            v0.push_back(spu.voices.last_output[0]);
+            v1.push_back(spu.voices.last_output[1]);
+            if (fetch_at < 0 && spu.voices.block_address[0] != block) fetch_at = i;
         }
     };
     std::vector<s32> cubic0, cubic1, sharp0, sharp1;

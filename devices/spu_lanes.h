@@ -1,0 +1,113 @@
+// Four 32-bit lanes worked on at once, one voice in each, for the mixer: GCC
+// vector arithmetic, with SSE2 forms of the few operations whose generic
+// forms compilers make slow. Every operation gives the same lanes either way.
+#pragma once
+#include <cstring>
+
+#include "runtime/types.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+using v4i = s32 __attribute__((vector_size(16)));
+using v4f = float __attribute__((vector_size(16)));
+
+inline v4i lanes_load(const s32* p) {
+    v4i v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline v4i lanes_load(const u32* p) { return lanes_load(reinterpret_cast<const s32*>(p)); }
+inline void lanes_store(s32* p, v4i v) { std::memcpy(p, &v, sizeof v); }
+inline void lanes_store(u32* p, v4i v) { lanes_store(reinterpret_cast<s32*>(p), v); }
+inline v4f lanes_load(const float* p) {
+    v4f v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline v4i lanes_splat(s32 x) { return v4i{x, x, x, x}; }
+
+// Bit j set when lane j of a mask (lanes -1 or 0) is set.
+inline int lanes_bits(v4i mask) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(_mm_castsi128_ps(__m128i(mask)));
+#else
+    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
+// Exact products of lanes within -32768..32767 and lanes whose lower half is
+// taken as a signed 16-bit factor and whose upper half is 0.
+inline v4i lanes_mul16z(v4i a, v4i b_low) {
+#if defined(__SSE2__)
+    // With b's upper halves 0 the pairwise sum is the lower halves' product.
+    return v4i(_mm_madd_epi16(__m128i(a), __m128i(b_low)));
+#else
+    return a * ((b_low << 16) >> 16);
+#endif
+}
+
+// Exact products of lanes within -32768..32767.
+inline v4i lanes_mul16(v4i a, v4i b) { return lanes_mul16z(a, b & 0xFFFF); }
+
+// Each lane clamped to -32768..32767.
+inline v4i lanes_clamp16(v4i x) {
+#if defined(__SSE2__)
+    __m128i packed = _mm_packs_epi32(__m128i(x), __m128i(x));
+    return v4i(_mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16));
+#else
+    x = x < lanes_splat(-32768) ? lanes_splat(-32768) : x;
+    return x > lanes_splat(32767) ? lanes_splat(32767) : x;
+#endif
+}
+
+// Four s16 at each of four places, turned so that out[k] holds the k-th of
+// each place, lane j from place j, sign-extended.
+inline void lanes_gather4(const s16* p0, const s16* p1, const s16* p2, const s16* p3, v4i (&out)[4]) {
+#if defined(__SSE2__)
+    __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
+    __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3)));
+    __m128i lo = _mm_unpacklo_epi16(a, b);  // p0[k] and p2[k] by k
+    __m128i hi = _mm_unpackhi_epi16(a, b);  // p1[k] and p3[k] by k
+    __m128i k01 = _mm_unpacklo_epi16(lo, hi);
+    __m128i k23 = _mm_unpackhi_epi16(lo, hi);
+    out[0] = v4i(_mm_srai_epi32(_mm_unpacklo_epi16(k01, k01), 16));
+    out[1] = v4i(_mm_srai_epi32(_mm_unpackhi_epi16(k01, k01), 16));
+    out[2] = v4i(_mm_srai_epi32(_mm_unpacklo_epi16(k23, k23), 16));
+    out[3] = v4i(_mm_srai_epi32(_mm_unpackhi_epi16(k23, k23), 16));
+#else
+    const s16* p[4] = {p0, p1, p2, p3};
+    for (int k = 0; k < 4; k++)
+        for (int j = 0; j < 4; j++) out[k][j] = p[j][k];
+#endif
+}
+
+// Rows of four floats turned into columns: afterwards r[k] lane j is what row j's lane k was.
+inline void lanes_transpose(v4f (&r)[4]) {
+#if defined(__SSE2__)
+    __m128 t0 = _mm_unpacklo_ps(__m128(r[0]), __m128(r[1]));
+    __m128 t1 = _mm_unpacklo_ps(__m128(r[2]), __m128(r[3]));
+    __m128 t2 = _mm_unpackhi_ps(__m128(r[0]), __m128(r[1]));
+    __m128 t3 = _mm_unpackhi_ps(__m128(r[2]), __m128(r[3]));
+    r[0] = v4f(_mm_movelh_ps(t0, t1));
+    r[1] = v4f(_mm_movehl_ps(t1, t0));
+    r[2] = v4f(_mm_movelh_ps(t2, t3));
+    r[3] = v4f(_mm_movehl_ps(t3, t2));
+#else
+    v4f t[4] = {r[0], r[1], r[2], r[3]};
+    for (int k = 0; k < 4; k++)
+        for (int j = 0; j < 4; j++) r[k][j] = t[j][k];
+#endif
+}
+
+// Lanes moved up by one, lane 0 taking `first`.
+inline v4i lanes_shift_in(v4i x, s32 first) {
+#if defined(__SSE2__)
+    return v4i(_mm_or_si128(_mm_slli_si128(__m128i(x), 4), _mm_cvtsi32_si128(first)));
+#else
+    return v4i{first, x[0], x[1], x[2]};
+#endif
+}
