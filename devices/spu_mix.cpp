@@ -21,10 +21,10 @@ void output_trim() {
 }
 
 // The CD, replacement-movie and voice-input pair of one output sample.
-void inputs_take(s32& left, s32& right) {
+void inputs_take(bool movie, s32& left, s32& right) {
     s16 cd_l = 0, cd_r = 0;
     sample_queue_pop(spu_cd_input.queue, cd_l, cd_r);
-    if (fmv_replacement_active()) {
+    if (movie) {
         s16 l, r;
         if (fmv_audio_sample(l, r)) {
             cd_l = l;
@@ -43,7 +43,8 @@ void inputs_take(s32& left, s32& right) {
 }
 
 // Makes `count` output samples (at most a chunk). The registers cannot change
-// within it, so the voices run one after another over all of its samples.
+// within it, so each part runs over all of its samples before the next: the
+// voices, the inputs, the reverb, the main volume.
 void make_samples(int count) {
     const u16 control = spu_reg(reg_control);
     MixChunk c;
@@ -56,31 +57,36 @@ void make_samples(int count) {
 
     const s32 cd_volume_l = s16(spu_reg(reg_cd_volume_l));
     const s32 cd_volume_r = s16(spu_reg(reg_cd_volume_r));
-    const u16 main_reg_l = spu_reg(reg_main_volume_l), main_reg_r = spu_reg(reg_main_volume_r);
-    const bool unmuted = control & ctrl_unmute;
-    if (spu_output.size() + 2 * size_t(count) > 2 * spu_second_samples) output_trim();
+    const bool movie = fmv_replacement_active();
     for (int k = 0; k < count; k++) {
-        s32 dry_l = c.dry_l[k], dry_r = c.dry_r[k];
-        s32 reverb_l = c.reverb_l[k], reverb_r = c.reverb_r[k];
         s32 left, right;
-        inputs_take(left, right);
+        inputs_take(movie, left, right);
         if (control & ctrl_cd_audio) {
             s32 l = (left * cd_volume_l) >> 15;
             s32 r = (right * cd_volume_r) >> 15;
-            dry_l += l;
-            dry_r += r;
+            c.dry_l[k] += l;
+            c.dry_r[k] += r;
             if (control & ctrl_cd_reverb) {
-                reverb_l += l;
-                reverb_r += r;
+                c.reverb_l[k] += l;
+                c.reverb_r[k] += r;
             }
         }
-        spu_reverb_mix(dry_l, dry_r, reverb_l, reverb_r, control);
+    }
+    spu_reverb_mix(c, control);
+
+    const u16 main_reg_l = spu_reg(reg_main_volume_l), main_reg_r = spu_reg(reg_main_volume_r);
+    const bool unmuted = control & ctrl_unmute;
+    if (spu_output.size() + 2 * size_t(count) > 2 * spu_second_samples) output_trim();
+    const size_t at = spu_output.size();
+    spu_output.resize(at + 2 * size_t(count));
+    s16* out = spu_output.data() + at;
+    for (int k = 0; k < count; k++) {
         s32 main_l = volume_step(main_reg_l, spu.main_level_l, spu.main_counter_l);
         s32 main_r = volume_step(main_reg_r, spu.main_level_r, spu.main_counter_r);
-        s32 out_l = unmuted ? clamp16(dry_l) : 0;
-        s32 out_r = unmuted ? clamp16(dry_r) : 0;
-        spu_output.push_back(s16(clamp16((out_l * main_l) >> 15)));
-        spu_output.push_back(s16(clamp16((out_r * main_r) >> 15)));
+        s32 out_l = unmuted ? clamp16(c.dry_l[k]) : 0;
+        s32 out_r = unmuted ? clamp16(c.dry_r[k]) : 0;
+        out[2 * k] = s16(clamp16((out_l * main_l) >> 15));
+        out[2 * k + 1] = s16(clamp16((out_r * main_r) >> 15));
     }
 }
 

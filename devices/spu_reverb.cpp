@@ -1,6 +1,8 @@
 // The reverb: a ring buffer at the top of sound RAM worked at half the output
 // rate through reflections, four comb taps and two all-pass stages, brought
 // back to the output rate by a cubic midpoint estimate.
+#include <cstring>
+
 #include "devices/spu_state.h"
 
 s32 reverb_history[4][2];
@@ -29,88 +31,126 @@ enum ReverbReg : u32 {
 };
 
 s32 vol(u32 reg) { return s16(spu_reg(reg)); }
-s32 scale(s32 sample, u32 volume_reg) { return (sample * vol(volume_reg)) >> 15; }
 
-// Buffer positions relative to the current address, folded into the work area.
+// The work area's positions and volumes, worked out from the registers: each
+// buffer position as an offset into the work area, which the current
+// address's offset then moves at most once past its end.
+struct ReverbPlan {
+    u16 regs[33];  // what it was made from: the reverb registers and the work-area start
+    u32 base;
+    u32 length;
+    u32 same_write[2], same_before[2], same_read[2];
+    u32 cross_write[2], cross_before[2], cross_read[2];  // cross_read[side] feeds cross_write[side]
+    u32 comb[4][2];
+    u32 apf_write[2][2], apf_read[2][2];
+    s32 iir, wall, comb_volume[4], apf_volume[2], input_volume[2];
+};
+ReverbPlan plan;
+bool plan_made = false;
+
+void plan_make() {
+    ReverbPlan& p = plan;
+    std::memcpy(p.regs, &spu.regs[0x1C0 / 2], 64);
+    p.regs[32] = spu_reg(reg_reverb_start);
+    p.base = u32(spu_reg(reg_reverb_start)) * 8;
+    p.length = spu_ram_size - p.base;
+    auto offset = [&](s32 position) { return u32(((s64(position) % p.length) + p.length) % p.length); };
+    auto at = [](u32 reg) { return s32(spu_reg(reg)) * 8; };
+    for (u32 side = 0; side < 2; side++) {
+        const u32 o = side * 2;
+        p.same_write[side] = offset(at(same_write + o));
+        p.same_before[side] = offset(at(same_write + o) - 2);
+        p.same_read[side] = offset(at(same_read + o));
+        p.cross_write[side] = offset(at(cross_write + o));
+        p.cross_before[side] = offset(at(cross_write + o) - 2);
+        p.cross_read[side] = offset(at(cross_read + 2 - o));
+        const u32 comb_regs[4] = {comb_1, comb_2, comb_3, comb_4};
+        for (int k = 0; k < 4; k++) p.comb[k][side] = offset(at(comb_regs[k] + o));
+        p.apf_write[0][side] = offset(at(apf_address_1 + o));
+        p.apf_write[1][side] = offset(at(apf_address_2 + o));
+        p.apf_read[0][side] = offset(s32((spu_reg(apf_address_1 + o) - spu_reg(apf_offset_1)) & 0xFFFF) * 8);
+        p.apf_read[1][side] = offset(s32((spu_reg(apf_address_2 + o) - spu_reg(apf_offset_2)) & 0xFFFF) * 8);
+        p.input_volume[side] = vol(input_volume + o);
+    }
+    p.iir = vol(iir_volume);
+    p.wall = vol(wall_volume);
+    for (int k = 0; k < 4; k++) p.comb_volume[k] = vol(comb_volume_1 + 2 * k);
+    p.apf_volume[0] = vol(apf_volume_1);
+    p.apf_volume[1] = vol(apf_volume_2);
+    plan_made = true;
+}
+
+void plan_refresh() {
+    if (plan_made && plan.regs[32] == spu_reg(reg_reverb_start) && !std::memcmp(plan.regs, &spu.regs[0x1C0 / 2], 64))
+        return;
+    plan_make();
+}
+
+// The sound RAM address of a work-area offset plus the current address's offset.
 struct WorkArea {
     u32 base;
     u32 length;
-    u32 current;  // the current address's offset from base, 0..length-1
+    u32 current;
 
-    u32 address(s32 position) const {
-        s64 x = s64(current) + position;
-        if (x >= length) {
-            x -= length;
-            if (x >= length) x %= length;
-        } else if (x < 0) {
-            x += length;
-            if (x < 0) {
-                x %= length;
-                if (x < 0) x += length;
-            }
-        }
-        return (base + u32(x)) & ~1u;
+    u32 address(u32 offset) const {
+        u32 x = current + offset;
+        if (x >= length) x -= length;
+        return (base + x) & ~1u;
     }
-    s32 read(s32 position) const { return spu_ram_sample(address(position)); }
-    void write(s32 position, s32 value) const { spu_ram_store_sample(address(position), s16(value)); }
+    s32 read(u32 offset) const { return spu_ram_sample(address(offset)); }
+    void write(u32 offset, s32 value) const { spu_ram_store_sample(address(offset), s16(value)); }
 };
 
-WorkArea work_area() {
-    WorkArea w;
-    w.base = u32(spu_reg(reg_reverb_start)) * 8;
-    w.length = spu_ram_size - w.base;
-    s64 rel = (s64(spu.reverb_address) - w.base) % w.length;
-    w.current = u32(rel < 0 ? rel + w.length : rel);
-    return w;
-}
-
-// The position (in bytes) an address register names.
-s32 at(u32 reg) { return s32(spu_reg(reg)) * 8; }
+s32 scale(s32 sample, s32 volume) { return (sample * volume) >> 15; }
 
 // One reflection: the sample at `dst` moves towards the reflected input by the IIR volume.
-void reflect(const WorkArea& w, u32 dst, u32 src, s32 input) {
-    s32 previous = w.read(at(dst) - 2);
-    s64 target = scale(w.read(at(src)), wall_volume) + input - previous;
-    w.write(at(dst), clamp16(((target * vol(iir_volume)) >> 15) + previous));
+void reflect(const WorkArea& w, u32 dst, u32 before, u32 src, s32 input) {
+    s32 previous = w.read(before);
+    s64 target = scale(w.read(src), plan.wall) + input - previous;
+    w.write(dst, clamp16(((target * plan.iir) >> 15) + previous));
 }
 
 void reverb_even(s32 in_l, s32 in_r, bool master) {
-    const WorkArea w = work_area();
+    const ReverbPlan& p = plan;
+    WorkArea w{p.base, p.length, 0};
+    if (spu.reverb_address >= p.base) {
+        w.current = spu.reverb_address - p.base;
+    } else {
+        s64 rel = (s64(spu.reverb_address) - p.base) % p.length;
+        w.current = u32(rel < 0 ? rel + p.length : rel);
+    }
     if (master) {
-        s32 lin = scale(clamp16(in_l), input_volume);
-        s32 rin = scale(clamp16(in_r), input_volume + 2);
-        reflect(w, same_write, same_read, lin);
-        reflect(w, same_write + 2, same_read + 2, rin);
-        reflect(w, cross_write, cross_read + 2, lin);
-        reflect(w, cross_write + 2, cross_read, rin);
+        s32 lin = scale(clamp16(in_l), p.input_volume[0]);
+        s32 rin = scale(clamp16(in_r), p.input_volume[1]);
+        reflect(w, p.same_write[0], p.same_before[0], p.same_read[0], lin);
+        reflect(w, p.same_write[1], p.same_before[1], p.same_read[1], rin);
+        reflect(w, p.cross_write[0], p.cross_before[0], p.cross_read[0], lin);
+        reflect(w, p.cross_write[1], p.cross_before[1], p.cross_read[1], rin);
     }
     s32 out[2];
     for (u32 side = 0; side < 2; side++) {
-        u32 o = side * 2;
-        out[side] = scale(w.read(at(comb_1 + o)), comb_volume_1) + scale(w.read(at(comb_2 + o)), comb_volume_1 + 2) +
-                    scale(w.read(at(comb_3 + o)), comb_volume_1 + 4) + scale(w.read(at(comb_4 + o)), comb_volume_1 + 6);
+        out[side] = scale(w.read(p.comb[0][side]), p.comb_volume[0]) + scale(w.read(p.comb[1][side]), p.comb_volume[1]) +
+                    scale(w.read(p.comb[2][side]), p.comb_volume[2]) + scale(w.read(p.comb[3][side]), p.comb_volume[3]);
     }
     s32 a[2];
     for (u32 side = 0; side < 2; side++) {
-        u32 reg = apf_address_1 + side * 2;
-        a[side] = w.read(s32((spu_reg(reg) - spu_reg(apf_offset_1)) & 0xFFFF) * 8);
-        out[side] = clamp16(out[side] - s64(scale(a[side], apf_volume_1)));
-        if (master) w.write(at(reg), out[side]);
+        a[side] = w.read(p.apf_read[0][side]);
+        out[side] = clamp16(out[side] - s64(scale(a[side], p.apf_volume[0])));
+        if (master) w.write(p.apf_write[0][side], out[side]);
     }
     s32 b[2];
     for (u32 side = 0; side < 2; side++) {
-        u32 reg = apf_address_2 + side * 2;
-        s32 l2 = scale(out[side], apf_volume_1) + a[side];
-        b[side] = w.read(s32((spu_reg(reg) - spu_reg(apf_offset_2)) & 0xFFFF) * 8);
-        out[side] = clamp16(l2 - s64(scale(b[side], apf_volume_2)));
-        if (master) w.write(at(reg), out[side]);
+        s32 l2 = scale(out[side], p.apf_volume[0]) + a[side];
+        b[side] = w.read(p.apf_read[1][side]);
+        out[side] = clamp16(l2 - s64(scale(b[side], p.apf_volume[1])));
+        if (master) w.write(p.apf_write[1][side], out[side]);
     }
-    for (u32 side = 0; side < 2; side++) out[side] = clamp16(scale(out[side], apf_volume_2) + s64(b[side]));
-    spu.reverb_out_l = scale(out[0], reg_reverb_out_l);
-    spu.reverb_out_r = scale(out[1], reg_reverb_out_r);
+    for (u32 side = 0; side < 2; side++) out[side] = clamp16(scale(out[side], p.apf_volume[1]) + s64(b[side]));
+    spu.reverb_out_l = scale(out[0], vol(reg_reverb_out_l));
+    spu.reverb_out_r = scale(out[1], vol(reg_reverb_out_r));
 
     u32 next = (spu.reverb_address + 2) & 0x7FFFE;
-    spu.reverb_address = next < w.base ? w.base : next;
+    spu.reverb_address = next < p.base ? p.base : next;
     for (int i = 0; i < 3; i++) {
         reverb_history[i][0] = reverb_history[i + 1][0];
         reverb_history[i][1] = reverb_history[i + 1][1];
@@ -131,17 +171,20 @@ s32 midpoint(int side) {
 
 }  // namespace
 
-void spu_reverb_mix(s32& dry_l, s32& dry_r, s32 in_l, s32 in_r, u16 control) {
+void spu_reverb_mix(MixChunk& c, u16 control) {
+    plan_refresh();
     const bool master = control & ctrl_reverb_master;
-    if (spu.reverb_phase == 0) {
-        reverb_even(in_l, in_r, master);
-        if (master) {
-            dry_l += midpoint(0);
-            dry_r += midpoint(1);
+    for (int k = 0; k < c.count; k++) {
+        if (spu.reverb_phase == 0) {
+            reverb_even(c.reverb_l[k], c.reverb_r[k], master);
+            if (master) {
+                c.dry_l[k] += midpoint(0);
+                c.dry_r[k] += midpoint(1);
+            }
+        } else if (master) {
+            c.dry_l[k] += reverb_history[2][0];
+            c.dry_r[k] += reverb_history[2][1];
         }
-    } else if (master) {
-        dry_l += reverb_history[2][0];
-        dry_r += reverb_history[2][1];
+        spu.reverb_phase ^= 1;
     }
-    spu.reverb_phase ^= 1;
 }

@@ -241,8 +241,8 @@ void voice_plan_make(int voice);
 void spu_voices_run(MixChunk& chunk, s32 filter_mode);
 // Whether a playing voice could fetch a block at or above `base` within n samples.
 bool spu_voices_reach(u32 base, u32 n);
-// Runs the reverb for one output sample on its input sums and adds its output to the dry sums.
-void spu_reverb_mix(s32& dry_l, s32& dry_r, s32 in_l, s32 in_r, u16 control);
+// Runs the reverb over a chunk on its reverb input sums and adds its output to the dry sums.
+void spu_reverb_mix(MixChunk& chunk, u16 control);
 void resample_push(SpuInput& input, const s16* frames, s32 count, u32 rate);
 // Takes the oldest stereo pair; false (and nothing taken) when fewer than two samples wait.
 bool sample_queue_pop(SampleQueue& q, s16& left, s16& right);
