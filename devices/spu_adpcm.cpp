@@ -17,7 +17,7 @@ constexpr s32 filter_older[5] = {0, 0, -52, -55, -60};
 struct DecodedBlock {
     u64 bytes[2];
     u32 history;
-    s16 out[28];
+    DecodedSamples samples;
 };
 constexpr int memory_bits = 11;
 DecodedBlock memory[1 << memory_bits];
@@ -61,20 +61,22 @@ void adpcm_decode(const u8* block, s16& newest, s16& older, s16* out, int count)
     older = s16(n2);
 }
 
-void adpcm_block_decode(const u8* block, s16& newest, s16& older, s16* out) {
+const DecodedSamples& adpcm_block_decode(const u8* block, s16& newest, s16& older) {
     u64 bytes[2];
     std::memcpy(bytes, block, sizeof bytes);
     const u32 history = u32(u16(newest)) | (u32(u16(older)) << 16);
     const u64 hash = (bytes[0] * 0x9E3779B97F4A7C15ull) ^ (bytes[1] * 0xC2B2AE3D27D4EB4Full) ^
                      (u64(history) * 0x165667B19E3779F9ull);
     DecodedBlock& e = memory[hash >> (64 - memory_bits)];
+    DecodedSamples& d = e.samples;
     if (e.bytes[0] != bytes[0] || e.bytes[1] != bytes[1] || e.history != history) {
         e.bytes[0] = bytes[0];
         e.bytes[1] = bytes[1];
         e.history = history;
-        adpcm_decode(block, newest, older, e.out, 28);
+        adpcm_decode(block, newest, older, d.s, 28);
+        for (int k = 0; k < 28; k++) d.f[k] = float(d.s[k]);
     }
-    std::memcpy(out, e.out, sizeof e.out);
-    newest = e.out[27];
-    older = e.out[26];
+    newest = d.s[27];
+    older = d.s[26];
+    return d;
 }

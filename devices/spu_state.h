@@ -2,6 +2,7 @@
 // for the whole process, and is touched only on the main thread.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "runtime/types.h"
@@ -164,13 +165,12 @@ inline u32 spu_reg_voice_bits(u32 offset) {
     return u32(spu.regs[offset >> 1]) | (u32(spu.regs[(offset >> 1) + 1]) << 16);
 }
 inline s16 spu_ram_sample(u32 address) {
-    u32 a = address & (spu_ram_mask & ~1u);
-    return s16(spu.ram[a] | (spu.ram[a + 1] << 8));
+    s16 value;
+    std::memcpy(&value, spu.ram + (address & (spu_ram_mask & ~1u)), sizeof value);
+    return value;
 }
 inline void spu_ram_store_sample(u32 address, s16 value) {
-    u32 a = address & (spu_ram_mask & ~1u);
-    spu.ram[a] = u8(value);
-    spu.ram[a + 1] = u8(u16(value) >> 8);
+    std::memcpy(spu.ram + (address & (spu_ram_mask & ~1u)), &value, sizeof value);
 }
 
 // The samples of one voice around its current block, for the 8-tap
@@ -227,10 +227,17 @@ void spu_irq_check(u32 address);
 void spu_key_on(int voice);
 // Decodes `count` samples of a 16-byte ADPCM block with the given filter history.
 void adpcm_decode(const u8* block, s16& newest, s16& older, s16* out, int count);
+// The 28 samples of a block, also as floats.
+struct DecodedSamples {
+    s16 s[28];
+    float f[28];
+};
 // Decodes all 28 samples of a block, as adpcm_decode does, from memory when
-// the same bytes were decoded from the same history before.
-void adpcm_block_decode(const u8* block, s16& newest, s16& older, s16* out);
-void voice_lookahead_update(int voice, bool key_on);
+// the same bytes were decoded from the same history before. What it gives
+// holds until the next call.
+const DecodedSamples& adpcm_block_decode(const u8* block, s16& newest, s16& older);
+// Refreshes the 8-tap history after a block fetch; `current` holds the block's samples as floats.
+void voice_lookahead_update(int voice, bool key_on, const float* current);
 // Moves a voice whose pitch counter has passed its block on to the next block.
 void voice_block_advance(int voice);
 // Makes the plan of a voice from its registers and envelope state.

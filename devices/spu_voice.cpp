@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "devices/spu_envelope.h"
+#include "devices/spu_lanes.h"
 #include "devices/spu_state.h"
 
 VoiceHistory voice_history[spu_voice_count];
@@ -25,8 +26,9 @@ void block_fetch(int voice, bool key_on) {
     read_block(vs.block_address[voice], block);
     vs.block_flags[voice] = block[1];
     if (block[1] & 4) vs.repeat_address[voice] = vs.block_address[voice];
-    adpcm_block_decode(block, vs.adpcm_newest[voice], vs.adpcm_older[voice], &vs.samples[voice][3]);
-    voice_lookahead_update(voice, key_on);
+    const DecodedSamples& d = adpcm_block_decode(block, vs.adpcm_newest[voice], vs.adpcm_older[voice]);
+    std::memcpy(&vs.samples[voice][3], d.s, sizeof d.s);
+    voice_lookahead_update(voice, key_on, d.f);
 }
 
 void level_plan_set(LevelPlan& p, int voice, const StepRule& r) {
@@ -94,7 +96,7 @@ void voice_plan_make(int voice) {
     p.valid |= bit;
 }
 
-void voice_lookahead_update(int voice, bool key_on) {
+void voice_lookahead_update(int voice, bool key_on, const float* current) {
     const SpuVoices& vs = spu.voices;
     VoiceHistory& vh = voice_history[voice];
     if (key_on) {
@@ -102,7 +104,7 @@ void voice_lookahead_update(int voice, bool key_on) {
     } else {
         std::memmove(vh.h, vh.h + 28, 6 * sizeof(float));
     }
-    for (int k = 0; k < 28; k++) vh.h[6 + k] = float(vs.samples[voice][3 + k]);
+    std::memcpy(vh.h + 6, current, 28 * sizeof(float));
     const u8 flags = vs.block_flags[voice];
     if ((flags & 3) == 1) {
         for (int k = 34; k < 38; k++) vh.h[k] = 0.0f;
@@ -111,9 +113,7 @@ void voice_lookahead_update(int voice, bool key_on) {
         u8 block[16];
         read_block(next, block);
         s16 newest = vs.adpcm_newest[voice], older = vs.adpcm_older[voice];
-        s16 ahead[28];
-        adpcm_block_decode(block, newest, older, ahead);
-        for (int k = 0; k < 4; k++) vh.h[34 + k] = float(ahead[k]);
+        std::memcpy(vh.h + 34, adpcm_block_decode(block, newest, older).f, 4 * sizeof(float));
     }
     vh.valid = 1;
 }
@@ -136,13 +136,13 @@ void spu_key_on(int voice) {
 bool spu_voices_reach(u32 base, u32 n) {
     // Blocks a voice can fetch within n samples: onwards from its block or its
     // repeat address, one more for the look-ahead.
-    const u32 span = 16 * ((0x1C000 + n * 0x4000) / 0x1C000 + 2);
+    const s32 span = s32(16 * ((0x1C000 + n * 0x4000) / 0x1C000 + 2));
     const SpuVoices& vs = spu.voices;
-    bool reach = false;
-    for (int v = 0; v < spu_voice_count; v++) {
-        bool far = (vs.block_address[v] & spu_ram_mask) + span > base ||
-                   (vs.repeat_address[v] & spu_ram_mask) + span > base;
-        reach |= vs.env_state[v] != env_off && far;
+    const v4i mask = lanes_splat(s32(spu_ram_mask)), limit = lanes_splat(s32(base) - span);
+    v4i reach = lanes_splat(0);
+    for (int v = 0; v < spu_voice_count; v += 4) {
+        v4i far = ((lanes_load(vs.block_address + v) & mask) > limit) | ((lanes_load(vs.repeat_address + v) & mask) > limit);
+        reach |= far & (lanes_load(vs.env_state + v) != lanes_splat(env_off));
     }
-    return reach;
+    return lanes_bits(reach);
 }

@@ -86,25 +86,27 @@ inline v4i round_half_away(v4f x) {
 }
 
 // The interpolated samples of four voices at their pitch counters, clamped.
+// `sinc` marks the lanes that take the 8-tap filter in mode 2 (the others the
+// cubic), `cubic` whether any lane takes the cubic.
 template <int Mode>
-inline v4i interpolate(int base, v4i pos, v4i active, v4i sinc_valid) {
+inline v4i interpolate(int base, v4i pos, v4i active, v4i sinc, bool any_cubic) {
     s32 at[4], phase[4];
     lanes_store(at, (pos >> 12) & active);
     const v4i fraction = pos & 0xFFF;
     lanes_store(phase, fraction >> 4);
     const auto& samples = spu.voices.samples;
-    v4i s[4];
-    lanes_gather4(samples[base] + at[0], samples[base + 1] + at[1], samples[base + 2] + at[2],
-                  samples[base + 3] + at[3], s);
+    v4i s[4]{};
+    if (Mode != 2 || any_cubic)
+        lanes_gather4(samples[base] + at[0], samples[base + 1] + at[1], samples[base + 2] + at[2],
+                      samples[base + 3] + at[3], s);
     if constexpr (Mode == 0) {
         v4i w[4];
         lanes_gather4(gauss_rows[phase[0]], gauss_rows[phase[1]], gauss_rows[phase[2]], gauss_rows[phase[3]], w);
         return lanes_clamp16((lanes_mul16(s[0], w[0]) >> 15) + (lanes_mul16(s[1], w[1]) >> 15) +
                              (lanes_mul16(s[2], w[2]) >> 15) + (lanes_mul16(s[3], w[3]) >> 15));
     }
-    v4i result = cubic(s, fraction);
     if constexpr (Mode == 2) {
-        if (lanes_bits(sinc_valid)) {
+        if (lanes_bits(sinc)) {
             // Taps h[i+1..i+8], products in tap order summed one by one.
             v4f lo[4], hi[4];
             for (int j = 0; j < 4; j++) {
@@ -122,10 +124,11 @@ inline v4i interpolate(int base, v4i pos, v4i active, v4i sinc_valid) {
             acc += hi[1];
             acc += hi[2];
             acc += hi[3];
-            result = sinc_valid ? round_half_away(acc) : result;
+            const v4i filtered = round_half_away(acc);
+            return lanes_clamp16(any_cubic ? (sinc ? filtered : cubic(s, fraction)) : filtered);
         }
     }
-    return lanes_clamp16(result);
+    return lanes_clamp16(cubic(s, fraction));
 }
 
 inline v4i sinc_valid_lanes(int base) {
@@ -149,6 +152,10 @@ inline Volumes volumes(const Machine& sweep_l, const Machine& sweep_r, const Voi
     v.wide = lanes_bits((v.l > lanes_splat(32767)) | (v.r > lanes_splat(32767)));
     return v;
 }
+inline v4i p_pitch(const VoicePlans& p, int base) { return lanes_load(p.pitch + base); }
+// The signed pitch times 0x8000.
+inline v4i p_pitch_base(const VoicePlans& p, int base) { return ((lanes_load(p.pitch + base) << 16) >> 16) << 15; }
+
 inline v4i volume_apply(v4i o, v4i volume, bool wide) {
     return (wide ? o * volume : lanes_mul16(o, volume)) >> 15;
 }
@@ -166,36 +173,47 @@ void group_run(int group, int count, const s32* noise, LaneSums* sums, const s32
 
     const v4i zero = lanes_splat(0);
     const v4i sweeping_l = lanes_load(p.sweeping_l + base), sweeping_r = lanes_load(p.sweeping_r + base);
+    const bool sweeps = lanes_bits(sweeping_l | sweeping_r);
     v4i active = state != zero;
-    if (!lanes_bits(active | sweeping_l | sweeping_r)) {
-        // Silent, with nothing to step: only the volume levels follow their registers.
+    if (!sweeps) {
+        // Fixed volumes: the levels are their magnitudes.
         lanes_store(vs.volume_level_l + base, lanes_abs(lanes_load(p.fixed_l + base)));
         lanes_store(vs.volume_level_r + base, lanes_abs(lanes_load(p.fixed_r + base)));
-        lanes_store(vs.last_output + base, zero);
-        for (int k = 0; k < count; k++) carry[k] = 0;
-        return;
+        if (!lanes_bits(active)) {
+            lanes_store(vs.last_output + base, zero);
+            for (int k = 0; k < count; k++) carry[k] = 0;
+            return;
+        }
     }
 
     Machine envelope = machine_load(p.envelope, vs.env_level, vs.env_counter, base);
     v4i up = lanes_load(p.envelope_up + base), down = lanes_load(p.envelope_down + base);
-    Machine sweep_l = machine_load(p.sweep_l, vs.volume_level_l, vs.sweep_counter_l, base);
-    Machine sweep_r = machine_load(p.sweep_r, vs.volume_level_r, vs.sweep_counter_r, base);
     v4i pos = lanes_load(vs.pitch_counter + base);
     const v4i step = lanes_load(p.step + base);
-    const v4i pitch = lanes_load(p.pitch + base);  // its lower half is the signed pitch
-    const v4i pitch_base = ((pitch << 16) >> 16) << 15;
-    const v4i noise_lanes = lanes_load(p.noise + base);
     const v4i reverb_lanes = lanes_load(p.reverb + base);
+    const v4i noise_lanes = lanes_load(p.noise + base);
     const v4i modulated_lanes = lanes_load(p.modulated + base);
     const bool noisy = lanes_bits(noise_lanes), modulated = lanes_bits(modulated_lanes);
-    v4i sinc_valid = Mode == 2 ? sinc_valid_lanes(base) : zero;
+    v4i sinc = zero;
+    bool any_cubic = true;
+    auto sinc_update = [&] {
+        sinc = sinc_valid_lanes(base) & active;
+        any_cubic = lanes_bits(active & ~sinc);
+    };
+    if (Mode == 2) sinc_update();
 
-    // Machines that cannot step within the chunk only count, and a phase that
-    // cannot end keeps its state.
-    const bool sweeps_quiet = machine_quiet(sweep_l, sweeping_l, count) && machine_quiet(sweep_r, sweeping_r, count);
+    // A phase that cannot step or end within the chunk only counts.
     const bool envelope_quiet = machine_quiet(envelope, active, count) &&
                                 !lanes_bits(active & ((envelope.level >= up) | (envelope.level <= down)));
-    Volumes volume = volumes(sweep_l, sweep_r, p, base);
+    Machine sweep_l{}, sweep_r{};
+    bool sweeps_quiet = true;
+    Volumes volume{lanes_load(p.fixed_l + base), lanes_load(p.fixed_r + base), false};
+    if (sweeps) {
+        sweep_l = machine_load(p.sweep_l, vs.volume_level_l, vs.sweep_counter_l, base);
+        sweep_r = machine_load(p.sweep_r, vs.volume_level_r, vs.sweep_counter_r, base);
+        sweeps_quiet = machine_quiet(sweep_l, sweeping_l, count) && machine_quiet(sweep_r, sweeping_r, count);
+        volume = volumes(sweep_l, sweep_r, p, base);
+    }
     v4i last = zero;
 
     for (int k = 0; k < count; k++) {
@@ -204,19 +222,19 @@ void group_run(int group, int count, const s32* noise, LaneSums* sums, const s32
             machine_step(sweep_r, sweeping_r);
             volume = volumes(sweep_l, sweep_r, p, base);
         }
-        active = state != zero;
         if (!lanes_bits(active)) {
             last = zero;
             carry[k] = 0;
             continue;
         }
-        v4i sample = interpolate<Mode>(base, pos, active, sinc_valid);
+        v4i sample = interpolate<Mode>(base, pos, active, sinc, any_cubic);
         if (noisy) sample = noise_lanes ? lanes_splat(noise[k]) : sample;
+        const v4i on = active;  // the lanes that were on as the sample began
         if (envelope_quiet) {
-            envelope.counter -= active;
+            envelope.counter -= on;
         } else {
-            machine_step(envelope, active);
-            if (int ends = lanes_bits(active & ((envelope.level >= up) | (envelope.level <= down)))) {
+            machine_step(envelope, on);
+            if (int ends = lanes_bits(on & ((envelope.level >= up) | (envelope.level <= down)))) {
                 for (int j = 0; j < 4; j++) {
                     if (!((ends >> j) & 1)) continue;
                     const int v = base + j;
@@ -229,9 +247,10 @@ void group_run(int group, int count, const s32* noise, LaneSums* sums, const s32
                     up[j] = p.envelope_up[v];
                     down[j] = p.envelope_down[v];
                 }
+                active = state != zero;
             }
         }
-        const v4i o = (lanes_mul16z(sample, envelope.level) >> 15) & active;
+        const v4i o = (lanes_mul16z(sample, envelope.level) >> 15) & on;
         last = o;
         const v4i left = volume_apply(o, volume.l, volume.wide);
         const v4i right = volume_apply(o, volume.r, volume.wide);
@@ -244,12 +263,12 @@ void group_run(int group, int count, const s32* noise, LaneSums* sums, const s32
         v4i advance = step;
         if (modulated) {
             v4i previous = lanes_shift_in(o, modulator[k]);
-            v4i m = ((lanes_mul16z(previous, pitch) + pitch_base) >> 15) & 0xFFFF;
+            v4i m = ((lanes_mul16z(previous, p_pitch(p, base)) + p_pitch_base(p, base)) >> 15) & 0xFFFF;
             m = m > lanes_splat(0x4000) ? lanes_splat(0x4000) : m;
             advance = modulated_lanes ? m : advance;
         }
-        pos += advance & active;
-        if (int past = lanes_bits(active & (pos >= lanes_splat(0x1C000)))) {
+        pos += advance & on;
+        if (int past = lanes_bits(on & (pos >= lanes_splat(0x1C000)))) {
             // Block advances work on the voices' records.
             lanes_store(vs.pitch_counter + base, pos);
             lanes_store(vs.env_state + base, state);
@@ -262,7 +281,8 @@ void group_run(int group, int count, const s32* noise, LaneSums* sums, const s32
             pos = lanes_load(vs.pitch_counter + base);
             state = lanes_load(vs.env_state + base);
             envelope.level = lanes_load(vs.env_level + base);
-            if (Mode == 2) sinc_valid = sinc_valid_lanes(base);
+            active = state != zero;
+            if (Mode == 2) sinc_update();
         }
         carry[k] = o[3];
     }
@@ -271,15 +291,17 @@ void group_run(int group, int count, const s32* noise, LaneSums* sums, const s32
     lanes_store(vs.env_state + base, state);
     lanes_store(vs.env_level + base, envelope.level);
     lanes_store(vs.env_counter + base, envelope.counter);
-    if (sweeps_quiet) {
-        sweep_l.counter += sweeping_l & count;
-        sweep_r.counter += sweeping_r & count;
-    }
-    lanes_store(vs.volume_level_l + base, sweeping_l ? sweep_l.level : lanes_abs(lanes_load(p.fixed_l + base)));
-    lanes_store(vs.volume_level_r + base, sweeping_r ? sweep_r.level : lanes_abs(lanes_load(p.fixed_r + base)));
-    lanes_store(vs.sweep_counter_l + base, sweep_l.counter);
-    lanes_store(vs.sweep_counter_r + base, sweep_r.counter);
     lanes_store(vs.last_output + base, last);
+    if (sweeps) {
+        if (sweeps_quiet) {
+            sweep_l.counter += sweeping_l & count;
+            sweep_r.counter += sweeping_r & count;
+        }
+        lanes_store(vs.volume_level_l + base, sweeping_l ? sweep_l.level : lanes_abs(lanes_load(p.fixed_l + base)));
+        lanes_store(vs.volume_level_r + base, sweeping_r ? sweep_r.level : lanes_abs(lanes_load(p.fixed_r + base)));
+        lanes_store(vs.sweep_counter_l + base, sweep_l.counter);
+        lanes_store(vs.sweep_counter_r + base, sweep_r.counter);
+    }
 }
 
 template <int Mode>
