@@ -13,20 +13,12 @@
 using v4i = s32 __attribute__((vector_size(16)));
 using v4f = float __attribute__((vector_size(16)));
 
-inline v4i lanes_load(const s32* p) {
+inline v4i lanes_load4(const s32* p) {
     v4i v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline v4i lanes_load(const u32* p) { return lanes_load(reinterpret_cast<const s32*>(p)); }
-inline void lanes_store(s32* p, v4i v) { std::memcpy(p, &v, sizeof v); }
-inline void lanes_store(u32* p, v4i v) { lanes_store(reinterpret_cast<s32*>(p), v); }
-inline v4f lanes_load(const float* p) {
-    v4f v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline v4i lanes_splat(s32 x) { return v4i{x, x, x, x}; }
+inline v4i lanes_load4(const u32* p) { return lanes_load4(reinterpret_cast<const s32*>(p)); }
 
 // Bit j set when lane j of a mask (lanes -1 or 0) is set.
 inline int lanes_bits(v4i mask) {
@@ -48,28 +40,26 @@ inline v4i lanes_mul16z(v4i a, v4i b_low) {
 #endif
 }
 
-// Exact products of lanes within -32768..32767.
-inline v4i lanes_mul16(v4i a, v4i b) { return lanes_mul16z(a, b & 0xFFFF); }
-
 // Each lane clamped to -32768..32767.
 inline v4i lanes_clamp16(v4i x) {
 #if defined(__SSE2__)
     __m128i packed = _mm_packs_epi32(__m128i(x), __m128i(x));
     return v4i(_mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16));
 #else
-    x = x < lanes_splat(-32768) ? lanes_splat(-32768) : x;
-    return x > lanes_splat(32767) ? lanes_splat(32767) : x;
+    const v4i low = {-32768, -32768, -32768, -32768}, high = {32767, 32767, 32767, 32767};
+    x = x < low ? low : x;
+    return x > high ? high : x;
 #endif
 }
 
 // Four s16 at each of four places, turned so that out[k] holds the k-th of
 // each place, lane j from place j, sign-extended.
-inline void lanes_gather4(const s16* p0, const s16* p1, const s16* p2, const s16* p3, v4i (&out)[4]) {
+inline void lanes_gather4(const s16* const (&p)[4], v4i (&out)[4]) {
 #if defined(__SSE2__)
-    __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
-    __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p2)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p3)));
+    __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[0])),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[1])));
+    __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[2])),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[3])));
     __m128i lo = _mm_unpacklo_epi16(a, b);  // p0[k] and p2[k] by k
     __m128i hi = _mm_unpackhi_epi16(a, b);  // p1[k] and p3[k] by k
     __m128i k01 = _mm_unpacklo_epi16(lo, hi);
@@ -79,7 +69,6 @@ inline void lanes_gather4(const s16* p0, const s16* p1, const s16* p2, const s16
     out[2] = v4i(_mm_srai_epi32(_mm_unpacklo_epi16(k23, k23), 16));
     out[3] = v4i(_mm_srai_epi32(_mm_unpackhi_epi16(k23, k23), 16));
 #else
-    const s16* p[4] = {p0, p1, p2, p3};
     for (int k = 0; k < 4; k++)
         for (int j = 0; j < 4; j++) out[k][j] = p[j][k];
 #endif
@@ -103,6 +92,31 @@ inline void lanes_transpose(v4f (&r)[4]) {
 #endif
 }
 
+// Eight taps per lane: the sum of h[j][k] x row[j][k] over k = 0..7 in lane j,
+// each product rounded to float and added in tap order.
+inline v4f lanes_taps8(const float* const (&h)[4], const float* const (&row)[4]) {
+    v4f lo[4], hi[4];
+    for (int j = 0; j < 4; j++) {
+        v4f a, b, c, d;
+        std::memcpy(&a, h[j], sizeof a);
+        std::memcpy(&b, row[j], sizeof b);
+        std::memcpy(&c, h[j] + 4, sizeof c);
+        std::memcpy(&d, row[j] + 4, sizeof d);
+        lo[j] = a * b;
+        hi[j] = c * d;
+    }
+    lanes_transpose(lo);
+    lanes_transpose(hi);
+    v4f acc = lo[0] + lo[1];
+    acc += lo[2];
+    acc += lo[3];
+    acc += hi[0];
+    acc += hi[1];
+    acc += hi[2];
+    acc += hi[3];
+    return acc;
+}
+
 // Lanes moved up by one, lane 0 taking `first`.
 inline v4i lanes_shift_in(v4i x, s32 first) {
 #if defined(__SSE2__)
@@ -111,3 +125,6 @@ inline v4i lanes_shift_in(v4i x, s32 first) {
     return v4i{first, x[0], x[1], x[2]};
 #endif
 }
+
+// Four lanes as they are; wider vectors fold theirs onto four.
+inline v4i lanes_fold(v4i x) { return x; }

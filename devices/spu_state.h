@@ -243,9 +243,12 @@ void voice_block_advance(int voice);
 // Makes the plan of a voice from its registers and envelope state.
 void voice_plan_make(int voice);
 // Runs the 24 voices over a chunk and fills its sums. Four neighbouring voices
-// run side by side over all its samples, then the next four; each voice sees
-// the previous voice's output of the same sample.
+// (eight with spu_wide_lanes) run side by side over all its samples, then the
+// next ones; each voice sees the previous voice's output of the same sample.
 void spu_voices_run(MixChunk& chunk, s32 filter_mode);
+// Whether the voices run eight at a time: set at start-up when the CPU has
+// AVX2. Both ways make the same samples.
+extern bool spu_wide_lanes;
 // Whether a playing voice could fetch a block at or above `base` within n samples.
 bool spu_voices_reach(u32 base, u32 n);
 // Runs the reverb over a chunk on its reverb input sums and adds its output to the dry sums.

@@ -138,11 +138,12 @@ bool spu_voices_reach(u32 base, u32 n) {
     // repeat address, one more for the look-ahead.
     const s32 span = s32(16 * ((0x1C000 + n * 0x4000) / 0x1C000 + 2));
     const SpuVoices& vs = spu.voices;
-    const v4i mask = lanes_splat(s32(spu_ram_mask)), limit = lanes_splat(s32(base) - span);
-    v4i reach = lanes_splat(0);
+    const v4i mask = v4i{} + s32(spu_ram_mask), limit = v4i{} + (s32(base) - span);
+    v4i reach = {};
     for (int v = 0; v < spu_voice_count; v += 4) {
-        v4i far = ((lanes_load(vs.block_address + v) & mask) > limit) | ((lanes_load(vs.repeat_address + v) & mask) > limit);
-        reach |= far & (lanes_load(vs.env_state + v) != lanes_splat(env_off));
+        v4i far = ((lanes_load4(vs.block_address + v) & mask) > limit) |
+                  ((lanes_load4(vs.repeat_address + v) & mask) > limit);
+        reach |= far & (lanes_load4(vs.env_state + v) != 0);
     }
     return lanes_bits(reach);
 }

@@ -1,0 +1,65 @@
+// Eight 32-bit lanes worked on at once, for the mixer on CPUs with AVX2: the
+// eight-lane forms of the operations of spu_lanes.h. Include it only where
+// the code is compiled for AVX2 (a `#pragma GCC target("avx2")` region), and
+// call that code only after checking that the CPU has AVX2.
+#pragma once
+#include <immintrin.h>
+
+#include "devices/spu_lanes.h"
+
+using v8i = s32 __attribute__((vector_size(32)));
+using v8f = float __attribute__((vector_size(32)));
+
+inline int lanes_bits(v8i mask) { return _mm256_movemask_ps(_mm256_castsi256_ps(__m256i(mask))); }
+
+inline v8i lanes_mul16z(v8i a, v8i b_low) { return v8i(_mm256_madd_epi16(__m256i(a), __m256i(b_low))); }
+
+inline v8i lanes_clamp16(v8i x) {
+    __m256i high = _mm256_min_epi32(__m256i(x), _mm256_set1_epi32(32767));
+    return v8i(_mm256_max_epi32(high, _mm256_set1_epi32(-32768)));
+}
+
+inline void lanes_gather4(const s16* const (&p)[8], v8i (&out)[4]) {
+    auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[j])); };
+    // Places 0, 1 | 4, 5 and 2, 3 | 6, 7; then, within each half, as four lanes do.
+    __m256i a = _mm256_set_m128i(_mm_unpacklo_epi64(row(4), row(5)), _mm_unpacklo_epi64(row(0), row(1)));
+    __m256i b = _mm256_set_m128i(_mm_unpacklo_epi64(row(6), row(7)), _mm_unpacklo_epi64(row(2), row(3)));
+    __m256i lo = _mm256_unpacklo_epi16(a, b);
+    __m256i hi = _mm256_unpackhi_epi16(a, b);
+    __m256i k01 = _mm256_unpacklo_epi16(lo, hi);
+    __m256i k23 = _mm256_unpackhi_epi16(lo, hi);
+    out[0] = v8i(_mm256_srai_epi32(_mm256_unpacklo_epi16(k01, k01), 16));
+    out[1] = v8i(_mm256_srai_epi32(_mm256_unpackhi_epi16(k01, k01), 16));
+    out[2] = v8i(_mm256_srai_epi32(_mm256_unpacklo_epi16(k23, k23), 16));
+    out[3] = v8i(_mm256_srai_epi32(_mm256_unpackhi_epi16(k23, k23), 16));
+}
+
+inline v8f lanes_taps8(const float* const (&h)[8], const float* const (&row)[8]) {
+    __m256 p[8];
+    for (int j = 0; j < 8; j++) p[j] = _mm256_mul_ps(_mm256_loadu_ps(h[j]), _mm256_loadu_ps(row[j]));
+    // Turned so that c[k] holds tap k of every lane.
+    __m256 t0 = _mm256_unpacklo_ps(p[0], p[1]), t1 = _mm256_unpackhi_ps(p[0], p[1]);
+    __m256 t2 = _mm256_unpacklo_ps(p[2], p[3]), t3 = _mm256_unpackhi_ps(p[2], p[3]);
+    __m256 t4 = _mm256_unpacklo_ps(p[4], p[5]), t5 = _mm256_unpackhi_ps(p[4], p[5]);
+    __m256 t6 = _mm256_unpacklo_ps(p[6], p[7]), t7 = _mm256_unpackhi_ps(p[6], p[7]);
+    __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    const v8f c[8] = {v8f(_mm256_permute2f128_ps(u0, u4, 0x20)), v8f(_mm256_permute2f128_ps(u1, u5, 0x20)),
+                      v8f(_mm256_permute2f128_ps(u2, u6, 0x20)), v8f(_mm256_permute2f128_ps(u3, u7, 0x20)),
+                      v8f(_mm256_permute2f128_ps(u0, u4, 0x31)), v8f(_mm256_permute2f128_ps(u1, u5, 0x31)),
+                      v8f(_mm256_permute2f128_ps(u2, u6, 0x31)), v8f(_mm256_permute2f128_ps(u3, u7, 0x31))};
+    v8f acc = c[0] + c[1];
+    for (int k = 2; k < 8; k++) acc += c[k];
+    return acc;
+}
+
+inline v8i lanes_shift_in(v8i x, s32 first) {
+    __m256i moved = _mm256_permutevar8x32_epi32(__m256i(x), _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
+    return v8i(_mm256_blend_epi32(moved, _mm256_set1_epi32(first), 1));
+}
+
+inline v4i lanes_fold(v8i x) {
+    return v4i(_mm_add_epi32(_mm256_castsi256_si128(__m256i(x)), _mm256_extracti128_si256(__m256i(x), 1)));
+}

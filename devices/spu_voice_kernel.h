@@ -1,0 +1,389 @@
+// The voices' inner loop, written once for any lane count: V is a vector of
+// N 32-bit lanes (4 or 8) and F the float vector of the same lanes. N
+// neighbouring voices run side by side, one in each lane, over all samples of
+// a chunk; then the next N. Each lane does what the voice step does for its
+// voice at every sample: volume sweeps, interpolation, noise, envelope,
+// volumes and pitch. Block advances and the ends of envelope phases are rare
+// and handled voice by voice.
+//
+// spu_voice_run.cpp includes this file once for each lane count, in a
+// namespace of its own and, for eight lanes, in code compiled for AVX2. It has
+// no include guard and includes nothing: what it uses comes before it there.
+
+template <class V>
+inline V load(const s32* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class V>
+inline V load(const u32* p) {
+    return load<V>(reinterpret_cast<const s32*>(p));
+}
+template <class V>
+inline void store(s32* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+template <class V>
+inline void store(u32* p, V v) {
+    store(reinterpret_cast<s32*>(p), v);
+}
+template <class V>
+inline V splat(s32 x) {
+    return V{} + x;
+}
+template <class V>
+inline V absolute(V x) {
+    return x < 0 ? -x : x;
+}
+
+// What the voices of a group add to one output sample, lane by lane.
+template <class V>
+struct LaneSums {
+    V dry_l, dry_r, reverb_l, reverb_r;
+};
+
+// One stepping rule (an envelope or a sweep) in the lanes.
+template <class V>
+struct Machine {
+    V level, counter;
+    V threshold_low, threshold_high, change, proportional;
+};
+
+template <class V>
+Machine<V> machine_load(const LevelPlan& p, const s32* level, const s32* counter, int base) {
+    return {load<V>(level + base),
+            load<V>(counter + base),
+            load<V>(p.threshold_low + base),
+            load<V>(p.threshold_high + base),
+            load<V>(p.change + base),
+            load<V>(p.proportional + base)};
+}
+
+template <class V>
+inline V machine_threshold(const Machine<V>& m) {
+    return m.level > 0x6000 ? m.threshold_high : m.threshold_low;
+}
+
+// Whether none of the lanes that are on reaches its threshold within n steps.
+template <class V>
+inline bool machine_quiet(const Machine<V>& m, V on, s32 n) {
+    return !lanes_bits(on & (m.counter + n >= machine_threshold(m)));
+}
+
+// level x change for levels 0..0x8000 (a fixed volume's level can be 0x8000
+// when a sweep takes over from it) and changes -16384..14336.
+template <class V>
+inline V level_times(V level, V change) {
+    V half = lanes_mul16z(level >> 1, change & 0xFFFF);
+    return half + half + (change & -(level & 1));
+}
+
+// One sample of the stepping rule in the lanes that are on.
+template <class V>
+inline void machine_step(Machine<V>& m, V on) {
+    const V zero = {};
+    V counter = m.counter + 1;
+    V hit = on & (counter >= machine_threshold(m));
+    m.counter = on ? (hit ? zero : counter) : m.counter;
+    V change = m.proportional ? level_times(m.level, m.change) >> 15 : m.change;
+    V next = m.level + change;
+    next = next < 0 ? zero : next;
+    next = next > 0x7FFF ? splat<V>(0x7FFF) : next;
+    m.level = hit ? next : m.level;
+}
+
+// floor(a x t / 2^n) for t 0..4095 and a x t within 32 bits, from products
+// that stay within 16 bits: a = high x 2^n + low.
+template <int Shift, class V>
+inline V mul_floor(V a, V t) {
+    return lanes_mul16z(a >> Shift, t) + (lanes_mul16z(a & ((1 << Shift) - 1), t) >> Shift);
+}
+
+// The Catmull-Rom value between s[1] and s[2] at fraction t.
+template <class V>
+inline V cubic(const V (&s)[4], V t) {
+    V d = s[1] - s[2];
+    V a = s[3] - s[0] + d + d + d;
+    V b = s[0] + s[0] - (s[1] << 2) - s[1] + (s[2] << 2) - s[3];
+    V c = s[2] - s[0];
+    V u = mul_floor<12>(a, t) + b;
+    V w = mul_floor<12>(u, t) + c;
+    return s[1] + mul_floor<13>(w, t);
+}
+
+template <class V, class F>
+inline V round_half_away(F x) {
+    V t = __builtin_convertvector(x, V);
+    F rest = x - __builtin_convertvector(t, F);
+    return t - (rest >= 0.5f) + (rest <= -0.5f);
+}
+
+// Samples i-3..i of each voice's block, i from `at`.
+template <class V>
+inline void gather_samples(int base, const s32* at, V (&s)[4]) {
+    constexpr int N = sizeof(V) / 4;
+    const s16* p[N];
+    for (int j = 0; j < N; j++) p[j] = spu.voices.samples[base + j] + at[j];
+    lanes_gather4(p, s);
+}
+
+// The interpolated samples of a group's voices at their pitch counters,
+// clamped. In mode 2 `sinc` marks the lanes that take the 8-tap filter and
+// `any_cubic` tells whether another lane that is on takes the cubic.
+template <int Mode, class V, class F>
+inline V interpolate(int base, V pos, V active, V sinc, bool any_cubic) {
+    constexpr int N = sizeof(V) / 4;
+    s32 at[N], phase[N];
+    store(at, (pos >> 12) & active);
+    const V fraction = pos & 0xFFF;
+    store(phase, fraction >> 4);
+    V s[4];
+    if constexpr (Mode == 2) {
+        if (lanes_bits(sinc)) {
+            // Taps h[i+1..i+8].
+            const float* h[N];
+            const float* rows[N];
+            for (int j = 0; j < N; j++) {
+                h[j] = voice_history[base + j].h + at[j] + 1;
+                rows[j] = sinc8_table[phase[j]];
+            }
+            const V filtered = round_half_away<V>(lanes_taps8(h, rows));
+            if (!any_cubic) return lanes_clamp16(filtered);
+            gather_samples(base, at, s);
+            return lanes_clamp16(sinc ? filtered : cubic(s, fraction));
+        }
+    }
+    gather_samples(base, at, s);
+    if constexpr (Mode == 0) {
+        const s16* rows[N];
+        for (int j = 0; j < N; j++) rows[j] = gauss_rows[phase[j]];
+        V w[4];
+        lanes_gather4(rows, w);
+        V sum = lanes_mul16z(s[0], w[0] & 0xFFFF) >> 15;
+        for (int k = 1; k < 4; k++) sum += lanes_mul16z(s[k], w[k] & 0xFFFF) >> 15;
+        return lanes_clamp16(sum);
+    }
+    return lanes_clamp16(cubic(s, fraction));
+}
+
+template <class V>
+inline V sinc_valid_lanes(int base) {
+    V valid{};
+    for (int j = 0; j < int(sizeof(V) / 4); j++) valid[j] = voice_history[base + j].valid ? -1 : 0;
+    return valid;
+}
+
+// A group's volumes at a sample, the lower halves alone for the 16-bit
+// products, and whether one of them is +32768, which those cannot take.
+template <class V>
+struct Volumes {
+    V l, r, l_low, r_low;
+    bool wide;
+};
+template <class V>
+inline Volumes<V> volumes(const Machine<V>& sweep_l, const Machine<V>& sweep_r, const VoicePlans& p, int base) {
+    const V signed_l = load<V>(p.negate_l + base) ? -sweep_l.level : sweep_l.level;
+    const V signed_r = load<V>(p.negate_r + base) ? -sweep_r.level : sweep_r.level;
+    Volumes<V> v;
+    v.l = load<V>(p.sweeping_l + base) ? signed_l : load<V>(p.fixed_l + base);
+    v.r = load<V>(p.sweeping_r + base) ? signed_r : load<V>(p.fixed_r + base);
+    v.l_low = v.l & 0xFFFF;
+    v.r_low = v.r & 0xFFFF;
+    v.wide = lanes_bits((v.l > 32767) | (v.r > 32767));
+    return v;
+}
+template <class V>
+inline Volumes<V> fixed_volumes(const VoicePlans& p, int base) {
+    const V l = load<V>(p.fixed_l + base), r = load<V>(p.fixed_r + base);
+    return {l, r, l & 0xFFFF, r & 0xFFFF, false};
+}
+template <class V>
+inline V volume_apply(V o, V volume, V volume_low, bool wide) {
+    return (wide ? o * volume : lanes_mul16z(o, volume_low)) >> 15;
+}
+
+// The end of an envelope phase in the lanes of `ends`: the next state and its plan.
+template <class V>
+void phase_ends(int base, int ends, V& state, Machine<V>& envelope, V& up, V& down) {
+    const VoicePlans& p = spu.plans;
+    for (int j = 0; j < int(sizeof(V) / 4); j++) {
+        if (!((ends >> j) & 1)) continue;
+        const int v = base + j;
+        spu.voices.env_state[v] = state[j] = envelope_next_state(state[j], envelope.level[j], spu.regs[v * 8 + 4]);
+        voice_plan_make(v);
+        envelope.threshold_low[j] = p.envelope.threshold_low[v];
+        envelope.threshold_high[j] = p.envelope.threshold_high[v];
+        envelope.change[j] = p.envelope.change[v];
+        envelope.proportional[j] = p.envelope.proportional[v];
+        up[j] = p.envelope_up[v];
+        down[j] = p.envelope_down[v];
+    }
+}
+
+template <int Mode, class V, class F>
+void group_run(int base, int count, const s32* noise, LaneSums<V>* sums, const s32* modulator, s32* carry) {
+    constexpr int N = sizeof(V) / 4;
+    SpuVoices& vs = spu.voices;
+    VoicePlans& p = spu.plans;
+    const V zero = {};
+
+    V state = load<V>(vs.env_state + base);
+    if (int stale = ((~p.valid >> base) & ((1 << N) - 1)) | lanes_bits(state != load<V>(p.state + base)))
+        for (int j = 0; j < N; j++)
+            if ((stale >> j) & 1) voice_plan_make(base + j);
+
+    const V sweeping_l = load<V>(p.sweeping_l + base), sweeping_r = load<V>(p.sweeping_r + base);
+    const bool sweeps = lanes_bits(sweeping_l | sweeping_r);
+    V active = state != 0;
+    if (!sweeps) {
+        // Fixed volumes: the levels are their magnitudes.
+        store(vs.volume_level_l + base, absolute(load<V>(p.fixed_l + base)));
+        store(vs.volume_level_r + base, absolute(load<V>(p.fixed_r + base)));
+        if (!lanes_bits(active)) {
+            store(vs.last_output + base, zero);
+            for (int k = 0; k < count; k++) carry[k] = 0;
+            return;
+        }
+    }
+
+    Machine<V> envelope = machine_load<V>(p.envelope, vs.env_level, vs.env_counter, base);
+    V up = load<V>(p.envelope_up + base), down = load<V>(p.envelope_down + base);
+    V pos = load<V>(vs.pitch_counter + base);
+    const V step = load<V>(p.step + base);
+    const V reverb_lanes = load<V>(p.reverb + base);
+    const V noise_lanes = load<V>(p.noise + base);
+    const V modulated_lanes = load<V>(p.modulated + base);
+    const bool noisy = lanes_bits(noise_lanes), modulated = lanes_bits(modulated_lanes);
+    V sinc = zero;
+    bool any_cubic = true;
+    auto sinc_update = [&] {
+        sinc = sinc_valid_lanes<V>(base) & active;
+        any_cubic = lanes_bits(active & ~sinc);
+    };
+    if (Mode == 2) sinc_update();
+
+    // A phase that cannot step or end within the chunk only counts.
+    const bool envelope_quiet = machine_quiet(envelope, active, count) &&
+                                !lanes_bits(active & ((envelope.level >= up) | (envelope.level <= down)));
+    Machine<V> sweep_l{}, sweep_r{};
+    bool sweeps_quiet = true;
+    Volumes<V> volume = fixed_volumes<V>(p, base);
+    if (sweeps) {
+        sweep_l = machine_load<V>(p.sweep_l, vs.volume_level_l, vs.sweep_counter_l, base);
+        sweep_r = machine_load<V>(p.sweep_r, vs.volume_level_r, vs.sweep_counter_r, base);
+        sweeps_quiet = machine_quiet(sweep_l, sweeping_l, count) && machine_quiet(sweep_r, sweeping_r, count);
+        volume = volumes(sweep_l, sweep_r, p, base);
+    }
+    V last = zero;
+
+    for (int k = 0; k < count; k++) {
+        if (!sweeps_quiet) {
+            machine_step(sweep_l, sweeping_l);
+            machine_step(sweep_r, sweeping_r);
+            volume = volumes(sweep_l, sweep_r, p, base);
+        }
+        if (!lanes_bits(active)) {
+            last = zero;
+            carry[k] = 0;
+            continue;
+        }
+        V sample = interpolate<Mode, V, F>(base, pos, active, sinc, any_cubic);
+        if (noisy) sample = noise_lanes ? splat<V>(noise[k]) : sample;
+        const V on = active;  // the lanes that were on as the sample began
+        if (envelope_quiet) {
+            envelope.counter -= on;
+        } else {
+            machine_step(envelope, on);
+            if (int ends = lanes_bits(on & ((envelope.level >= up) | (envelope.level <= down)))) {
+                phase_ends(base, ends, state, envelope, up, down);
+                active = state != 0;
+            }
+        }
+        const V o = (lanes_mul16z(sample, envelope.level) >> 15) & on;
+        last = o;
+        const V left = volume_apply(o, volume.l, volume.l_low, volume.wide);
+        const V right = volume_apply(o, volume.r, volume.r_low, volume.wide);
+        LaneSums<V>& sum = sums[k];
+        sum.dry_l += left;
+        sum.dry_r += right;
+        sum.reverb_l += left & reverb_lanes;
+        sum.reverb_r += right & reverb_lanes;
+
+        V advance = step;
+        if (modulated) {
+            // The signed pitch x (previous output + 0x8000), in 16-bit products.
+            const V pitch = load<V>(p.pitch + base);
+            V m = lanes_mul16z(lanes_shift_in(o, modulator[k]), pitch) + (((pitch << 16) >> 16) << 15);
+            m = (m >> 15) & 0xFFFF;
+            m = m > 0x4000 ? splat<V>(0x4000) : m;
+            advance = modulated_lanes ? m : advance;
+        }
+        pos += advance & on;
+        if (int past = lanes_bits(on & (pos >= 0x1C000))) {
+            // Block advances work on the voices' records.
+            store(vs.pitch_counter + base, pos);
+            store(vs.env_state + base, state);
+            store(vs.env_level + base, envelope.level);
+            for (int j = 0; j < N; j++) {
+                if (!((past >> j) & 1)) continue;
+                do voice_block_advance(base + j);
+                while (vs.pitch_counter[base + j] >= 0x1C000);
+            }
+            pos = load<V>(vs.pitch_counter + base);
+            state = load<V>(vs.env_state + base);
+            envelope.level = load<V>(vs.env_level + base);
+            active = state != 0;
+            if (Mode == 2) sinc_update();
+        }
+        carry[k] = o[N - 1];
+    }
+
+    store(vs.pitch_counter + base, pos);
+    store(vs.env_state + base, state);
+    store(vs.env_level + base, envelope.level);
+    store(vs.env_counter + base, envelope.counter);
+    store(vs.last_output + base, last);
+    if (sweeps) {
+        if (sweeps_quiet) {
+            sweep_l.counter += sweeping_l & count;
+            sweep_r.counter += sweeping_r & count;
+        }
+        store(vs.volume_level_l + base, sweeping_l ? sweep_l.level : absolute(load<V>(p.fixed_l + base)));
+        store(vs.volume_level_r + base, sweeping_r ? sweep_r.level : absolute(load<V>(p.fixed_r + base)));
+        store(vs.sweep_counter_l + base, sweep_l.counter);
+        store(vs.sweep_counter_r + base, sweep_r.counter);
+    }
+}
+
+// All voices over a chunk, a group at a time; the sums of each sample into the chunk.
+template <int Mode, class V, class F>
+void voices_run(MixChunk& c) {
+    constexpr int N = sizeof(V) / 4;
+    LaneSums<V> sums[spu_chunk_max];
+    s32 carry[2][spu_chunk_max];
+    const int count = c.count;
+    for (int k = 0; k < count; k++) {
+        sums[k] = LaneSums<V>{};
+        carry[0][k] = 0;
+    }
+    for (int g = 0; g < spu_voice_count / N; g++)
+        group_run<Mode, V, F>(g * N, count, c.noise, sums, carry[g & 1], carry[~g & 1]);
+    for (int k = 0; k < count; k++) {
+        v4f r[4] = {v4f(lanes_fold(sums[k].dry_l)), v4f(lanes_fold(sums[k].dry_r)),
+                    v4f(lanes_fold(sums[k].reverb_l)), v4f(lanes_fold(sums[k].reverb_r))};
+        lanes_transpose(r);
+        const v4i total = v4i(r[0]) + v4i(r[1]) + v4i(r[2]) + v4i(r[3]);
+        c.dry_l[k] = total[0];
+        c.dry_r[k] = total[1];
+        c.reverb_l[k] = total[2];
+        c.reverb_r[k] = total[3];
+    }
+}
+
+template <class V, class F>
+void voices_run_mode(MixChunk& c, s32 mode) {
+    if (mode == 0) voices_run<0, V, F>(c);
+    else if (mode == 2) voices_run<2, V, F>(c);
+    else voices_run<1, V, F>(c);
+}
