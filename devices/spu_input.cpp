@@ -34,14 +34,17 @@ s16 clamp_round(float x) {
 
 }  // namespace
 
-bool sample_queue_pop(SampleQueue& q, s16& left, s16& right) {
-    if (q.count < 2) return false;
-    left = q.data[q.head];
-    u32 second = q.head + 1 == spu_second_samples ? 0 : q.head + 1;
-    right = q.data[second];
-    q.head = second + 1 == spu_second_samples ? 0 : second + 1;
-    q.count -= 2;
-    return true;
+u32 sample_queue_take(SampleQueue& q, s16* out, u32 frames) {
+    u32 taken = 0;
+    u32 head = q.head;
+    for (; taken < frames && q.count >= 2; taken++, q.count -= 2) {
+        out[2 * taken] = q.data[head];
+        head = head + 1 == spu_second_samples ? 0 : head + 1;
+        out[2 * taken + 1] = q.data[head];
+        head = head + 1 == spu_second_samples ? 0 : head + 1;
+    }
+    q.head = head;
+    return taken;
 }
 
 void sample_queue_clear(SampleQueue& q) {

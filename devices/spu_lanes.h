@@ -52,14 +52,13 @@ inline v4i lanes_clamp16(v4i x) {
 #endif
 }
 
-// Four s16 at each of four places, turned so that out[k] holds the k-th of
-// each place, lane j from place j, sign-extended.
-inline void lanes_gather4(const s16* const (&p)[4], v4i (&out)[4]) {
+// Four s16 at each of four places (base + at[j]), turned so that out[k] holds
+// the k-th of each place, lane j from place j, sign-extended.
+inline void lanes_gather4(const s16* base, const s32* at, v4i (&out)[4]) {
 #if defined(__SSE2__)
-    __m128i a = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[0])),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[1])));
-    __m128i b = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[2])),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[3])));
+    auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
+    __m128i a = _mm_unpacklo_epi64(row(0), row(1));
+    __m128i b = _mm_unpacklo_epi64(row(2), row(3));
     __m128i lo = _mm_unpacklo_epi16(a, b);  // p0[k] and p2[k] by k
     __m128i hi = _mm_unpackhi_epi16(a, b);  // p1[k] and p3[k] by k
     __m128i k01 = _mm_unpacklo_epi16(lo, hi);
@@ -70,7 +69,7 @@ inline void lanes_gather4(const s16* const (&p)[4], v4i (&out)[4]) {
     out[3] = v4i(_mm_srai_epi32(_mm_unpackhi_epi16(k23, k23), 16));
 #else
     for (int k = 0; k < 4; k++)
-        for (int j = 0; j < 4; j++) out[k][j] = p[j][k];
+        for (int j = 0; j < 4; j++) out[k][j] = base[at[j] + k];
 #endif
 }
 
@@ -92,29 +91,29 @@ inline void lanes_transpose(v4f (&r)[4]) {
 #endif
 }
 
-// Eight taps per lane: the sum of h[j][k] x row[j][k] over k = 0..7 in lane j,
-// each product rounded to float and added in tap order.
-inline v4f lanes_taps8(const float* const (&h)[4], const float* const (&row)[4]) {
+// Eight taps per lane: the sum of h[k] x row[k] over k = 0..7 in lane j, with
+// h at h_base + h_at[j] and row at row_base + row_at[j], each product rounded
+// to float and added in tap order.
+inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v4f& acc) {
     v4f lo[4], hi[4];
     for (int j = 0; j < 4; j++) {
         v4f a, b, c, d;
-        std::memcpy(&a, h[j], sizeof a);
-        std::memcpy(&b, row[j], sizeof b);
-        std::memcpy(&c, h[j] + 4, sizeof c);
-        std::memcpy(&d, row[j] + 4, sizeof d);
+        std::memcpy(&a, h_base + h_at[j], sizeof a);
+        std::memcpy(&b, row_base + row_at[j], sizeof b);
+        std::memcpy(&c, h_base + h_at[j] + 4, sizeof c);
+        std::memcpy(&d, row_base + row_at[j] + 4, sizeof d);
         lo[j] = a * b;
         hi[j] = c * d;
     }
     lanes_transpose(lo);
     lanes_transpose(hi);
-    v4f acc = lo[0] + lo[1];
+    acc = lo[0] + lo[1];
     acc += lo[2];
     acc += lo[3];
     acc += hi[0];
     acc += hi[1];
     acc += hi[2];
     acc += hi[3];
-    return acc;
 }
 
 // Lanes moved up by one, lane 0 taking `first`.

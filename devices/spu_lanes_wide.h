@@ -19,8 +19,8 @@ inline v8i lanes_clamp16(v8i x) {
     return v8i(_mm256_max_epi32(high, _mm256_set1_epi32(-32768)));
 }
 
-inline void lanes_gather4(const s16* const (&p)[8], v8i (&out)[4]) {
-    auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[j])); };
+inline void lanes_gather4(const s16* base, const s32* at, v8i (&out)[4]) {
+    auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
     // Places 0, 1 | 4, 5 and 2, 3 | 6, 7; then, within each half, as four lanes do.
     __m256i a = _mm256_set_m128i(_mm_unpacklo_epi64(row(4), row(5)), _mm_unpacklo_epi64(row(0), row(1)));
     __m256i b = _mm256_set_m128i(_mm_unpacklo_epi64(row(6), row(7)), _mm_unpacklo_epi64(row(2), row(3)));
@@ -34,9 +34,10 @@ inline void lanes_gather4(const s16* const (&p)[8], v8i (&out)[4]) {
     out[3] = v8i(_mm256_srai_epi32(_mm256_unpackhi_epi16(k23, k23), 16));
 }
 
-inline v8f lanes_taps8(const float* const (&h)[8], const float* const (&row)[8]) {
+inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v8f& acc) {
     __m256 p[8];
-    for (int j = 0; j < 8; j++) p[j] = _mm256_mul_ps(_mm256_loadu_ps(h[j]), _mm256_loadu_ps(row[j]));
+    for (int j = 0; j < 8; j++)
+        p[j] = _mm256_mul_ps(_mm256_loadu_ps(h_base + h_at[j]), _mm256_loadu_ps(row_base + row_at[j]));
     // Turned so that c[k] holds tap k of every lane.
     __m256 t0 = _mm256_unpacklo_ps(p[0], p[1]), t1 = _mm256_unpackhi_ps(p[0], p[1]);
     __m256 t2 = _mm256_unpacklo_ps(p[2], p[3]), t3 = _mm256_unpackhi_ps(p[2], p[3]);
@@ -50,9 +51,8 @@ inline v8f lanes_taps8(const float* const (&h)[8], const float* const (&row)[8])
                       v8f(_mm256_permute2f128_ps(u2, u6, 0x20)), v8f(_mm256_permute2f128_ps(u3, u7, 0x20)),
                       v8f(_mm256_permute2f128_ps(u0, u4, 0x31)), v8f(_mm256_permute2f128_ps(u1, u5, 0x31)),
                       v8f(_mm256_permute2f128_ps(u2, u6, 0x31)), v8f(_mm256_permute2f128_ps(u3, u7, 0x31))};
-    v8f acc = c[0] + c[1];
+    acc = c[0] + c[1];
     for (int k = 2; k < 8; k++) acc += c[k];
-    return acc;
 }
 
 inline v8i lanes_shift_in(v8i x, s32 first) {

@@ -20,28 +20,6 @@ void output_trim() {
     spu_output.erase(spu_output.begin(), spu_output.end() - spu_second_samples);
 }
 
-// The CD, replacement-movie and voice-input pair of one output sample.
-void inputs_take(bool movie, s32& left, s32& right) {
-    s16 cd_l = 0, cd_r = 0;
-    sample_queue_pop(spu_cd_input.queue, cd_l, cd_r);
-    if (movie) {
-        s16 l, r;
-        if (fmv_audio_sample(l, r)) {
-            cd_l = l;
-            cd_r = r;
-        } else {
-            cd_l = cd_r = 0;
-        }
-    }
-    left = cd_l;
-    right = cd_r;
-    s16 voice_l, voice_r;
-    if (sample_queue_pop(spu_voice_input.queue, voice_l, voice_r)) {
-        left = clamp16(left + voice_l);
-        right = clamp16(right + voice_r);
-    }
-}
-
 // Makes `count` output samples (at most a chunk). The registers cannot change
 // within it, so each part runs over all of its samples before the next: the
 // voices, the inputs, the reverb, the main volume.
@@ -55,12 +33,32 @@ void make_samples(int count) {
     }
     spu_voices_run(c, setting_soundfilter);
 
+    // The CD, replacement-movie and voice-input pair of each sample.
+    s16 cd[2 * spu_chunk_max], voice[2 * spu_chunk_max];
+    const u32 cd_frames = sample_queue_take(spu_cd_input.queue, cd, u32(count));
+    const u32 voice_frames = sample_queue_take(spu_voice_input.queue, voice, u32(count));
+    const bool movie = fmv_replacement_active();
     const s32 cd_volume_l = s16(spu_reg(reg_cd_volume_l));
     const s32 cd_volume_r = s16(spu_reg(reg_cd_volume_r));
-    const bool movie = fmv_replacement_active();
     for (int k = 0; k < count; k++) {
-        s32 left, right;
-        inputs_take(movie, left, right);
+        s32 left = 0, right = 0;
+        if (u32(k) < cd_frames) {
+            left = cd[2 * k];
+            right = cd[2 * k + 1];
+        }
+        if (movie) {
+            s16 l, r;
+            if (fmv_audio_sample(l, r)) {
+                left = l;
+                right = r;
+            } else {
+                left = right = 0;
+            }
+        }
+        if (u32(k) < voice_frames) {
+            left = clamp16(left + voice[2 * k]);
+            right = clamp16(right + voice[2 * k + 1]);
+        }
         if (control & ctrl_cd_audio) {
             s32 l = (left * cd_volume_l) >> 15;
             s32 r = (right * cd_volume_r) >> 15;
@@ -77,9 +75,7 @@ void make_samples(int count) {
     const u16 main_reg_l = spu_reg(reg_main_volume_l), main_reg_r = spu_reg(reg_main_volume_r);
     const bool unmuted = control & ctrl_unmute;
     if (spu_output.size() + 2 * size_t(count) > 2 * spu_second_samples) output_trim();
-    const size_t at = spu_output.size();
-    spu_output.resize(at + 2 * size_t(count));
-    s16* out = spu_output.data() + at;
+    s16 out[2 * spu_chunk_max];
     for (int k = 0; k < count; k++) {
         s32 main_l = volume_step(main_reg_l, spu.main_level_l, spu.main_counter_l);
         s32 main_r = volume_step(main_reg_r, spu.main_level_r, spu.main_counter_r);
@@ -88,6 +84,7 @@ void make_samples(int count) {
         out[2 * k] = s16(clamp16((out_l * main_l) >> 15));
         out[2 * k + 1] = s16(clamp16((out_r * main_r) >> 15));
     }
+    spu_output.insert(spu_output.end(), out, out + 2 * count);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The reverb: a ring buffer at the top of sound RAM worked at half the output
 // rate through reflections, four comb taps and two all-pass stages, brought
 // back to the output rate by a cubic midpoint estimate.
+#include <algorithm>
 #include <cstring>
 
 #include "devices/spu_state.h"
@@ -43,6 +44,7 @@ struct ReverbPlan {
     u32 cross_write[2], cross_before[2], cross_read[2];  // cross_read[side] feeds cross_write[side]
     u32 comb[4][2];
     u32 apf_write[2][2], apf_read[2][2];
+    u32 furthest;  // the largest of the offsets
     s32 iir, wall, comb_volume[4], apf_volume[2], input_volume[2];
 };
 ReverbPlan plan;
@@ -77,6 +79,14 @@ void plan_make() {
     for (int k = 0; k < 4; k++) p.comb_volume[k] = vol(comb_volume_1 + 2 * k);
     p.apf_volume[0] = vol(apf_volume_1);
     p.apf_volume[1] = vol(apf_volume_2);
+    p.furthest = 0;
+    for (u32 side = 0; side < 2; side++) {
+        for (u32 o : {p.same_write[side], p.same_before[side], p.same_read[side], p.cross_write[side],
+                      p.cross_before[side], p.cross_read[side], p.comb[0][side], p.comb[1][side], p.comb[2][side],
+                      p.comb[3][side], p.apf_write[0][side], p.apf_write[1][side], p.apf_read[0][side],
+                      p.apf_read[1][side]})
+            p.furthest = std::max(p.furthest, o);
+    }
     plan_made = true;
 }
 
@@ -86,46 +96,50 @@ void plan_refresh() {
     plan_make();
 }
 
-// The sound RAM address of a work-area offset plus the current address's offset.
+s32 scale(s32 sample, s32 volume) { return (sample * volume) >> 15; }
+
+// The work area at the current address: samples at offsets into it, which
+// the current address's offset moves at most once past its end; with `Wrap`
+// false none of them gets there.
+template <bool Wrap>
 struct WorkArea {
-    u32 base;
+    u8* base;
     u32 length;
     u32 current;
 
-    u32 address(u32 offset) const {
+    u8* at(u32 offset) const {
         u32 x = current + offset;
-        if (x >= length) x -= length;
-        return (base + x) & ~1u;
+        if (Wrap && x >= length) x -= length;
+        return base + x;
     }
-    s32 read(u32 offset) const { return spu_ram_sample(address(offset)); }
-    void write(u32 offset, s32 value) const { spu_ram_store_sample(address(offset), s16(value)); }
+    s32 read(u32 offset) const {
+        s16 value;
+        std::memcpy(&value, at(offset), sizeof value);
+        return value;
+    }
+    void write(u32 offset, s32 value) const {
+        s16 v = s16(value);
+        std::memcpy(at(offset), &v, sizeof v);
+    }
+    // One reflection: the sample at `dst` moves towards the reflected input by the IIR volume.
+    void reflect(u32 dst, u32 before, u32 src, s32 input, s32 wall, s32 iir) const {
+        s32 previous = read(before);
+        s64 target = scale(read(src), wall) + input - previous;
+        write(dst, clamp16(((target * iir) >> 15) + previous));
+    }
 };
 
-s32 scale(s32 sample, s32 volume) { return (sample * volume) >> 15; }
-
-// One reflection: the sample at `dst` moves towards the reflected input by the IIR volume.
-void reflect(const WorkArea& w, u32 dst, u32 before, u32 src, s32 input) {
-    s32 previous = w.read(before);
-    s64 target = scale(w.read(src), plan.wall) + input - previous;
-    w.write(dst, clamp16(((target * plan.iir) >> 15) + previous));
-}
-
-void reverb_even(s32 in_l, s32 in_r, bool master) {
+template <bool Wrap>
+void reverb_even(s32 in_l, s32 in_r, bool master, u32 current) {
     const ReverbPlan& p = plan;
-    WorkArea w{p.base, p.length, 0};
-    if (spu.reverb_address >= p.base) {
-        w.current = spu.reverb_address - p.base;
-    } else {
-        s64 rel = (s64(spu.reverb_address) - p.base) % p.length;
-        w.current = u32(rel < 0 ? rel + p.length : rel);
-    }
+    const WorkArea<Wrap> w{spu.ram + p.base, p.length, current};
     if (master) {
         s32 lin = scale(clamp16(in_l), p.input_volume[0]);
         s32 rin = scale(clamp16(in_r), p.input_volume[1]);
-        reflect(w, p.same_write[0], p.same_before[0], p.same_read[0], lin);
-        reflect(w, p.same_write[1], p.same_before[1], p.same_read[1], rin);
-        reflect(w, p.cross_write[0], p.cross_before[0], p.cross_read[0], lin);
-        reflect(w, p.cross_write[1], p.cross_before[1], p.cross_read[1], rin);
+        w.reflect(p.same_write[0], p.same_before[0], p.same_read[0], lin, p.wall, p.iir);
+        w.reflect(p.same_write[1], p.same_before[1], p.same_read[1], rin, p.wall, p.iir);
+        w.reflect(p.cross_write[0], p.cross_before[0], p.cross_read[0], lin, p.wall, p.iir);
+        w.reflect(p.cross_write[1], p.cross_before[1], p.cross_read[1], rin, p.wall, p.iir);
     }
     s32 out[2];
     for (u32 side = 0; side < 2; side++) {
@@ -146,8 +160,9 @@ void reverb_even(s32 in_l, s32 in_r, bool master) {
         if (master) w.write(p.apf_write[1][side], out[side]);
     }
     for (u32 side = 0; side < 2; side++) out[side] = clamp16(scale(out[side], p.apf_volume[1]) + s64(b[side]));
-    spu.reverb_out_l = scale(out[0], vol(reg_reverb_out_l));
-    spu.reverb_out_r = scale(out[1], vol(reg_reverb_out_r));
+    const s32 out_l = scale(out[0], vol(reg_reverb_out_l)), out_r = scale(out[1], vol(reg_reverb_out_r));
+    spu.reverb_out_l = out_l;
+    spu.reverb_out_r = out_r;
 
     u32 next = (spu.reverb_address + 2) & 0x7FFFE;
     spu.reverb_address = next < p.base ? p.base : next;
@@ -155,8 +170,21 @@ void reverb_even(s32 in_l, s32 in_r, bool master) {
         reverb_history[i][0] = reverb_history[i + 1][0];
         reverb_history[i][1] = reverb_history[i + 1][1];
     }
-    reverb_history[3][0] = spu.reverb_out_l;
-    reverb_history[3][1] = spu.reverb_out_r;
+    reverb_history[3][0] = out_l;
+    reverb_history[3][1] = out_r;
+}
+
+void reverb_even(s32 in_l, s32 in_r, bool master) {
+    const ReverbPlan& p = plan;
+    u32 current;
+    if (spu.reverb_address >= p.base) {
+        current = spu.reverb_address - p.base;
+    } else {
+        s64 rel = (s64(spu.reverb_address) - p.base) % p.length;
+        current = u32(rel < 0 ? rel + p.length : rel);
+    }
+    if (current + p.furthest < p.length) reverb_even<false>(in_l, in_r, master, current);
+    else reverb_even<true>(in_l, in_r, master, current);
 }
 
 // The Catmull-Rom value halfway between the two middle outputs of the history.

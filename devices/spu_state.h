@@ -254,6 +254,6 @@ bool spu_voices_reach(u32 base, u32 n);
 // Runs the reverb over a chunk on its reverb input sums and adds its output to the dry sums.
 void spu_reverb_mix(MixChunk& chunk, u16 control);
 void resample_push(SpuInput& input, const s16* frames, s32 count, u32 rate);
-// Takes the oldest stereo pair; false (and nothing taken) when fewer than two samples wait.
-bool sample_queue_pop(SampleQueue& q, s16& left, s16& right);
+// Takes the oldest stereo pairs, at most `frames`, while two samples wait; gives how many it took.
+u32 sample_queue_take(SampleQueue& q, s16* out, u32 frames);
 void sample_queue_clear(SampleQueue& q);

@@ -119,13 +119,12 @@ inline V round_half_away(F x) {
     return t - (rest >= 0.5f) + (rest <= -0.5f);
 }
 
-// Samples i-3..i of each voice's block, i from `at`.
+// Lane j's offset of voice base + j's row in an array of rows `stride` elements long.
 template <class V>
-inline void gather_samples(int base, const s32* at, V (&s)[4]) {
-    constexpr int N = sizeof(V) / 4;
-    const s16* p[N];
-    for (int j = 0; j < N; j++) p[j] = spu.voices.samples[base + j] + at[j];
-    lanes_gather4(p, s);
+inline V lane_rows(int base, int stride) {
+    V rows;
+    for (int j = 0; j < int(sizeof(V) / 4); j++) rows[j] = (base + j) * stride;
+    return rows;
 }
 
 // The interpolated samples of a group's voices at their pitch counters,
@@ -134,32 +133,33 @@ inline void gather_samples(int base, const s32* at, V (&s)[4]) {
 template <int Mode, class V, class F>
 inline V interpolate(int base, V pos, V active, V sinc, bool any_cubic) {
     constexpr int N = sizeof(V) / 4;
-    s32 at[N], phase[N];
-    store(at, (pos >> 12) & active);
+    constexpr int history_stride = sizeof(VoiceHistory) / sizeof(float);
+    static_assert(offsetof(VoiceHistory, h) == 0 && sizeof(VoiceHistory) % sizeof(float) == 0);
+    const V index = (pos >> 12) & active;
     const V fraction = pos & 0xFFF;
-    store(phase, fraction >> 4);
+    s32 at[N];
+    store(at, index + lane_rows<V>(base, 32));
     V s[4];
     if constexpr (Mode == 2) {
         if (lanes_bits(sinc)) {
             // Taps h[i+1..i+8].
-            const float* h[N];
-            const float* rows[N];
-            for (int j = 0; j < N; j++) {
-                h[j] = voice_history[base + j].h + at[j] + 1;
-                rows[j] = sinc8_table[phase[j]];
-            }
-            const V filtered = round_half_away<V>(lanes_taps8(h, rows));
+            s32 h_at[N], row_at[N];
+            store(h_at, index + 1 + lane_rows<V>(base, history_stride));
+            store(row_at, (fraction >> 4) << 3);
+            F taps;
+            lanes_taps8(voice_history[0].h, h_at, sinc8_table[0], row_at, taps);
+            const V filtered = round_half_away<V>(taps);
             if (!any_cubic) return lanes_clamp16(filtered);
-            gather_samples(base, at, s);
+            lanes_gather4(spu.voices.samples[0], at, s);
             return lanes_clamp16(sinc ? filtered : cubic(s, fraction));
         }
     }
-    gather_samples(base, at, s);
+    lanes_gather4(spu.voices.samples[0], at, s);
     if constexpr (Mode == 0) {
-        const s16* rows[N];
-        for (int j = 0; j < N; j++) rows[j] = gauss_rows[phase[j]];
+        s32 row_at[N];
+        store(row_at, (fraction >> 4) << 2);
         V w[4];
-        lanes_gather4(rows, w);
+        lanes_gather4(gauss_rows[0], row_at, w);
         V sum = lanes_mul16z(s[0], w[0] & 0xFFFF) >> 15;
         for (int k = 1; k < 4; k++) sum += lanes_mul16z(s[k], w[k] & 0xFFFF) >> 15;
         return lanes_clamp16(sum);
