@@ -65,8 +65,7 @@ const DecodedSamples& adpcm_block_decode(const u8* block, s16& newest, s16& olde
     u64 bytes[2];
     std::memcpy(bytes, block, sizeof bytes);
     const u32 history = u32(u16(newest)) | (u32(u16(older)) << 16);
-    const u64 hash = (bytes[0] * 0x9E3779B97F4A7C15ull) ^ (bytes[1] * 0xC2B2AE3D27D4EB4Full) ^
-                     (u64(history) * 0x165667B19E3779F9ull);
+    const u64 hash = (bytes[0] ^ (bytes[1] >> 3) ^ (bytes[1] << 61) ^ history) * 0x9E3779B97F4A7C15ull;
     DecodedBlock& e = memory[hash >> (64 - memory_bits)];
     DecodedSamples& d = e.samples;
     if (e.bytes[0] != bytes[0] || e.bytes[1] != bytes[1] || e.history != history) {

@@ -47,12 +47,13 @@ inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_b
     __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
     __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
     __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
-    const v8f c[8] = {v8f(_mm256_permute2f128_ps(u0, u4, 0x20)), v8f(_mm256_permute2f128_ps(u1, u5, 0x20)),
-                      v8f(_mm256_permute2f128_ps(u2, u6, 0x20)), v8f(_mm256_permute2f128_ps(u3, u7, 0x20)),
-                      v8f(_mm256_permute2f128_ps(u0, u4, 0x31)), v8f(_mm256_permute2f128_ps(u1, u5, 0x31)),
-                      v8f(_mm256_permute2f128_ps(u2, u6, 0x31)), v8f(_mm256_permute2f128_ps(u3, u7, 0x31))};
-    acc = c[0] + c[1];
-    for (int k = 2; k < 8; k++) acc += c[k];
+    acc = v8f(_mm256_permute2f128_ps(u0, u4, 0x20)) + v8f(_mm256_permute2f128_ps(u1, u5, 0x20));
+    acc += v8f(_mm256_permute2f128_ps(u2, u6, 0x20));
+    acc += v8f(_mm256_permute2f128_ps(u3, u7, 0x20));
+    acc += v8f(_mm256_permute2f128_ps(u0, u4, 0x31));
+    acc += v8f(_mm256_permute2f128_ps(u1, u5, 0x31));
+    acc += v8f(_mm256_permute2f128_ps(u2, u6, 0x31));
+    acc += v8f(_mm256_permute2f128_ps(u3, u7, 0x31));
 }
 
 inline v8i lanes_shift_in(v8i x, s32 first) {

@@ -158,7 +158,6 @@ void take_over(const SpuState& st, const CdSaved& cd) {
     spu_cd_input.resampler.last[1] = cd.last[1];
     spu_output.clear();
     sample_queue_clear(spu_voice_input.queue);
-    for (VoiceHistory& vh : voice_history) vh.valid = 0;
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ struct VoicePlans {
 };
 
 // Everything of the SPU that a save state carries, apart from the CD input,
-// and the voices' plans, which start stale.
+// and two things a save state leaves out: the voices' plans, which start
+// stale, and which voices' 8-tap histories are valid.
 struct SpuState {
     u8 ram[spu_ram_size];
     u16 regs[512];  // the register image; the host is little-endian; written only by spu_write
@@ -154,6 +155,9 @@ struct SpuState {
     u64 last_cycles;
     u64 cycle_remainder;
     VoicePlans plans;
+    // Bit per voice: its VoiceHistory is valid; set by every block fetch,
+    // cleared by a state load. Not saved.
+    u32 history_valid;
 };
 extern SpuState spu;
 
@@ -175,10 +179,10 @@ inline void spu_ram_store_sample(u32 address, s16 value) {
 
 // The samples of one voice around its current block, for the 8-tap
 // interpolation: six before the block, its 28, four of the next one; held as
-// floats, the form the interpolation takes them in.
+// floats, the form the interpolation takes them in. Valid while the voice's
+// bit in SpuState::history_valid is set.
 struct VoiceHistory {
     float h[38];
-    u8 valid;
 };
 extern VoiceHistory voice_history[spu_voice_count];
 

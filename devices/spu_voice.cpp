@@ -102,7 +102,7 @@ void voice_lookahead_update(int voice, bool key_on, const float* current) {
     if (key_on) {
         for (int k = 0; k < 6; k++) vh.h[k] = 0.0f;
     } else {
-        std::memmove(vh.h, vh.h + 28, 6 * sizeof(float));
+        std::memcpy(vh.h, vh.h + 28, 6 * sizeof(float));
     }
     std::memcpy(vh.h + 6, current, 28 * sizeof(float));
     const u8 flags = vs.block_flags[voice];
@@ -115,7 +115,7 @@ void voice_lookahead_update(int voice, bool key_on, const float* current) {
         s16 newest = vs.adpcm_newest[voice], older = vs.adpcm_older[voice];
         std::memcpy(vh.h + 34, adpcm_block_decode(block, newest, older).f, 4 * sizeof(float));
     }
-    vh.valid = 1;
+    spu.history_valid |= 1u << voice;
 }
 
 void spu_key_on(int voice) {

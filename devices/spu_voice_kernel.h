@@ -37,6 +37,20 @@ inline V absolute(V x) {
     return x < 0 ? -x : x;
 }
 
+// 0, 1, 2, ... in the lanes.
+template <class V>
+constexpr V lane_numbers() {
+    V v{};
+    for (int j = 0; j < int(sizeof(V) / 4); j++) v[j] = j;
+    return v;
+}
+
+// The lanes of voices base.. whose bit is set in `bits`.
+template <class V>
+inline V lanes_of(u32 bits, int base) {
+    return (splat<V>(s32(bits >> base)) & (1 << lane_numbers<V>())) != 0;
+}
+
 // What the voices of a group add to one output sample, lane by lane.
 template <class V>
 struct LaneSums {
@@ -122,16 +136,14 @@ inline V round_half_away(F x) {
 // Lane j's offset of voice base + j's row in an array of rows `stride` elements long.
 template <class V>
 inline V lane_rows(int base, int stride) {
-    V rows;
-    for (int j = 0; j < int(sizeof(V) / 4); j++) rows[j] = (base + j) * stride;
-    return rows;
+    return splat<V>(base * stride) + lane_numbers<V>() * stride;
 }
 
 // The interpolated samples of a group's voices at their pitch counters,
 // clamped. In mode 2 `sinc` marks the lanes that take the 8-tap filter and
 // `any_cubic` tells whether another lane that is on takes the cubic.
 template <int Mode, class V, class F>
-inline V interpolate(int base, V pos, V active, V sinc, bool any_cubic) {
+[[gnu::always_inline]] inline V interpolate(int base, V pos, V active, V sinc, bool any_cubic) {
     constexpr int N = sizeof(V) / 4;
     constexpr int history_stride = sizeof(VoiceHistory) / sizeof(float);
     static_assert(offsetof(VoiceHistory, h) == 0 && sizeof(VoiceHistory) % sizeof(float) == 0);
@@ -167,12 +179,6 @@ inline V interpolate(int base, V pos, V active, V sinc, bool any_cubic) {
     return lanes_clamp16(cubic(s, fraction));
 }
 
-template <class V>
-inline V sinc_valid_lanes(int base) {
-    V valid{};
-    for (int j = 0; j < int(sizeof(V) / 4); j++) valid[j] = voice_history[base + j].valid ? -1 : 0;
-    return valid;
-}
 
 // A group's volumes at a sample, the lower halves alone for the 16-bit
 // products, and whether one of them is +32768, which those cannot take.
@@ -221,6 +227,96 @@ void phase_ends(int base, int ends, V& state, Machine<V>& envelope, V& up, V& do
     }
 }
 
+// A group of voices over a chunk: its lanes' state and plan.
+template <class V>
+struct Group {
+    int base;
+    V state, active, pos, last;
+    Machine<V> envelope, sweep_l, sweep_r;
+    V up, down;  // the bounds at which the envelope phases end
+    V step, reverb_lanes, noise_lanes, modulated_lanes, sweeping_l, sweeping_r;
+    V sinc;          // mode 2: the lanes that take the 8-tap filter
+    bool any_cubic;  // mode 2: a lane that is on takes the cubic
+    Volumes<V> volume;
+
+    void sinc_update() {
+        sinc = lanes_of<V>(spu.history_valid, base) & active;
+        any_cubic = lanes_bits(active & ~sinc);
+    }
+};
+
+// The samples of a chunk for a group. `General` adds what the common case
+// lacks: sweeps and envelopes that step, noise and pitch modulation.
+template <int Mode, bool General, class V, class F>
+void group_samples(Group<V>& g, int count, const s32* noise, LaneSums<V>* sums, const s32* modulator, s32* carry,
+                   bool sweeps_quiet, bool envelope_quiet) {
+    constexpr int N = sizeof(V) / 4;
+    SpuVoices& vs = spu.voices;
+    const VoicePlans& p = spu.plans;
+    const V zero = {};
+    for (int k = 0; k < count; k++) {
+        if (General && !sweeps_quiet) {
+            machine_step(g.sweep_l, g.sweeping_l);
+            machine_step(g.sweep_r, g.sweeping_r);
+            g.volume = volumes(g.sweep_l, g.sweep_r, p, g.base);
+        }
+        if (!lanes_bits(g.active)) {
+            g.last = zero;
+            carry[k] = 0;
+            continue;
+        }
+        V sample = interpolate<Mode, V, F>(g.base, g.pos, g.active, g.sinc, g.any_cubic);
+        if (General && lanes_bits(g.noise_lanes)) sample = g.noise_lanes ? splat<V>(noise[k]) : sample;
+        const V on = g.active;  // the lanes that were on as the sample began
+        if (!General || envelope_quiet) {
+            g.envelope.counter -= on;
+        } else {
+            machine_step(g.envelope, on);
+            if (int ends = lanes_bits(on & ((g.envelope.level >= g.up) | (g.envelope.level <= g.down)))) {
+                phase_ends(g.base, ends, g.state, g.envelope, g.up, g.down);
+                g.active = g.state != 0;
+            }
+        }
+        const V o = (lanes_mul16z(sample, g.envelope.level) >> 15) & on;
+        g.last = o;
+        const V left = volume_apply(o, g.volume.l, g.volume.l_low, g.volume.wide);
+        const V right = volume_apply(o, g.volume.r, g.volume.r_low, g.volume.wide);
+        LaneSums<V>& sum = sums[k];
+        sum.dry_l += left;
+        sum.dry_r += right;
+        sum.reverb_l += left & g.reverb_lanes;
+        sum.reverb_r += right & g.reverb_lanes;
+
+        V advance = g.step;
+        if (General && lanes_bits(g.modulated_lanes)) {
+            // The signed pitch x (previous output + 0x8000), in 16-bit products.
+            const V pitch = load<V>(p.pitch + g.base);
+            V m = lanes_mul16z(lanes_shift_in(o, modulator[k]), pitch) + (((pitch << 16) >> 16) << 15);
+            m = (m >> 15) & 0xFFFF;
+            m = m > 0x4000 ? splat<V>(0x4000) : m;
+            advance = g.modulated_lanes ? m : advance;
+        }
+        g.pos += advance & on;
+        if (int past = lanes_bits(on & (g.pos >= 0x1C000))) {
+            // Block advances work on the voices' records.
+            store(vs.pitch_counter + g.base, g.pos);
+            store(vs.env_state + g.base, g.state);
+            store(vs.env_level + g.base, g.envelope.level);
+            for (int j = 0; j < N; j++) {
+                if (!((past >> j) & 1)) continue;
+                do voice_block_advance(g.base + j);
+                while (vs.pitch_counter[g.base + j] >= 0x1C000);
+            }
+            g.pos = load<V>(vs.pitch_counter + g.base);
+            g.state = load<V>(vs.env_state + g.base);
+            g.envelope.level = load<V>(vs.env_level + g.base);
+            g.active = g.state != 0;
+            if (Mode == 2) g.sinc_update();
+        }
+        carry[k] = o[N - 1];
+    }
+}
+
 template <int Mode, class V, class F>
 void group_run(int base, int count, const s32* noise, LaneSums<V>* sums, const s32* modulator, s32* carry) {
     constexpr int N = sizeof(V) / 4;
@@ -228,131 +324,71 @@ void group_run(int base, int count, const s32* noise, LaneSums<V>* sums, const s
     VoicePlans& p = spu.plans;
     const V zero = {};
 
-    V state = load<V>(vs.env_state + base);
-    if (int stale = ((~p.valid >> base) & ((1 << N) - 1)) | lanes_bits(state != load<V>(p.state + base)))
+    Group<V> g;
+    g.base = base;
+    g.state = load<V>(vs.env_state + base);
+    if (int stale = ((~p.valid >> base) & ((1 << N) - 1)) | lanes_bits(g.state != load<V>(p.state + base)))
         for (int j = 0; j < N; j++)
             if ((stale >> j) & 1) voice_plan_make(base + j);
 
-    const V sweeping_l = load<V>(p.sweeping_l + base), sweeping_r = load<V>(p.sweeping_r + base);
-    const bool sweeps = lanes_bits(sweeping_l | sweeping_r);
-    V active = state != 0;
+    g.sweeping_l = load<V>(p.sweeping_l + base);
+    g.sweeping_r = load<V>(p.sweeping_r + base);
+    const bool sweeps = lanes_bits(g.sweeping_l | g.sweeping_r);
+    g.active = g.state != 0;
     if (!sweeps) {
         // Fixed volumes: the levels are their magnitudes.
         store(vs.volume_level_l + base, absolute(load<V>(p.fixed_l + base)));
         store(vs.volume_level_r + base, absolute(load<V>(p.fixed_r + base)));
-        if (!lanes_bits(active)) {
+        if (!lanes_bits(g.active)) {
             store(vs.last_output + base, zero);
             for (int k = 0; k < count; k++) carry[k] = 0;
             return;
         }
     }
 
-    Machine<V> envelope = machine_load<V>(p.envelope, vs.env_level, vs.env_counter, base);
-    V up = load<V>(p.envelope_up + base), down = load<V>(p.envelope_down + base);
-    V pos = load<V>(vs.pitch_counter + base);
-    const V step = load<V>(p.step + base);
-    const V reverb_lanes = load<V>(p.reverb + base);
-    const V noise_lanes = load<V>(p.noise + base);
-    const V modulated_lanes = load<V>(p.modulated + base);
-    const bool noisy = lanes_bits(noise_lanes), modulated = lanes_bits(modulated_lanes);
-    V sinc = zero;
-    bool any_cubic = true;
-    auto sinc_update = [&] {
-        sinc = sinc_valid_lanes<V>(base) & active;
-        any_cubic = lanes_bits(active & ~sinc);
-    };
-    if (Mode == 2) sinc_update();
+    g.envelope = machine_load<V>(p.envelope, vs.env_level, vs.env_counter, base);
+    g.up = load<V>(p.envelope_up + base);
+    g.down = load<V>(p.envelope_down + base);
+    g.pos = load<V>(vs.pitch_counter + base);
+    g.step = load<V>(p.step + base);
+    g.reverb_lanes = load<V>(p.reverb + base);
+    g.noise_lanes = load<V>(p.noise + base);
+    g.modulated_lanes = load<V>(p.modulated + base);
+    g.sinc = zero;
+    g.any_cubic = true;
+    if (Mode == 2) g.sinc_update();
+    g.last = zero;
 
     // A phase that cannot step or end within the chunk only counts.
-    const bool envelope_quiet = machine_quiet(envelope, active, count) &&
-                                !lanes_bits(active & ((envelope.level >= up) | (envelope.level <= down)));
-    Machine<V> sweep_l{}, sweep_r{};
+    const bool envelope_quiet = machine_quiet(g.envelope, g.active, count) &&
+                                !lanes_bits(g.active & ((g.envelope.level >= g.up) | (g.envelope.level <= g.down)));
     bool sweeps_quiet = true;
-    Volumes<V> volume = fixed_volumes<V>(p, base);
+    g.volume = fixed_volumes<V>(p, base);
     if (sweeps) {
-        sweep_l = machine_load<V>(p.sweep_l, vs.volume_level_l, vs.sweep_counter_l, base);
-        sweep_r = machine_load<V>(p.sweep_r, vs.volume_level_r, vs.sweep_counter_r, base);
-        sweeps_quiet = machine_quiet(sweep_l, sweeping_l, count) && machine_quiet(sweep_r, sweeping_r, count);
-        volume = volumes(sweep_l, sweep_r, p, base);
+        g.sweep_l = machine_load<V>(p.sweep_l, vs.volume_level_l, vs.sweep_counter_l, base);
+        g.sweep_r = machine_load<V>(p.sweep_r, vs.volume_level_r, vs.sweep_counter_r, base);
+        sweeps_quiet = machine_quiet(g.sweep_l, g.sweeping_l, count) && machine_quiet(g.sweep_r, g.sweeping_r, count);
+        g.volume = volumes(g.sweep_l, g.sweep_r, p, base);
     }
-    V last = zero;
+    if (sweeps_quiet && envelope_quiet && !lanes_bits(g.noise_lanes | g.modulated_lanes))
+        group_samples<Mode, false, V, F>(g, count, noise, sums, modulator, carry, true, true);
+    else
+        group_samples<Mode, true, V, F>(g, count, noise, sums, modulator, carry, sweeps_quiet, envelope_quiet);
 
-    for (int k = 0; k < count; k++) {
-        if (!sweeps_quiet) {
-            machine_step(sweep_l, sweeping_l);
-            machine_step(sweep_r, sweeping_r);
-            volume = volumes(sweep_l, sweep_r, p, base);
-        }
-        if (!lanes_bits(active)) {
-            last = zero;
-            carry[k] = 0;
-            continue;
-        }
-        V sample = interpolate<Mode, V, F>(base, pos, active, sinc, any_cubic);
-        if (noisy) sample = noise_lanes ? splat<V>(noise[k]) : sample;
-        const V on = active;  // the lanes that were on as the sample began
-        if (envelope_quiet) {
-            envelope.counter -= on;
-        } else {
-            machine_step(envelope, on);
-            if (int ends = lanes_bits(on & ((envelope.level >= up) | (envelope.level <= down)))) {
-                phase_ends(base, ends, state, envelope, up, down);
-                active = state != 0;
-            }
-        }
-        const V o = (lanes_mul16z(sample, envelope.level) >> 15) & on;
-        last = o;
-        const V left = volume_apply(o, volume.l, volume.l_low, volume.wide);
-        const V right = volume_apply(o, volume.r, volume.r_low, volume.wide);
-        LaneSums<V>& sum = sums[k];
-        sum.dry_l += left;
-        sum.dry_r += right;
-        sum.reverb_l += left & reverb_lanes;
-        sum.reverb_r += right & reverb_lanes;
-
-        V advance = step;
-        if (modulated) {
-            // The signed pitch x (previous output + 0x8000), in 16-bit products.
-            const V pitch = load<V>(p.pitch + base);
-            V m = lanes_mul16z(lanes_shift_in(o, modulator[k]), pitch) + (((pitch << 16) >> 16) << 15);
-            m = (m >> 15) & 0xFFFF;
-            m = m > 0x4000 ? splat<V>(0x4000) : m;
-            advance = modulated_lanes ? m : advance;
-        }
-        pos += advance & on;
-        if (int past = lanes_bits(on & (pos >= 0x1C000))) {
-            // Block advances work on the voices' records.
-            store(vs.pitch_counter + base, pos);
-            store(vs.env_state + base, state);
-            store(vs.env_level + base, envelope.level);
-            for (int j = 0; j < N; j++) {
-                if (!((past >> j) & 1)) continue;
-                do voice_block_advance(base + j);
-                while (vs.pitch_counter[base + j] >= 0x1C000);
-            }
-            pos = load<V>(vs.pitch_counter + base);
-            state = load<V>(vs.env_state + base);
-            envelope.level = load<V>(vs.env_level + base);
-            active = state != 0;
-            if (Mode == 2) sinc_update();
-        }
-        carry[k] = o[N - 1];
-    }
-
-    store(vs.pitch_counter + base, pos);
-    store(vs.env_state + base, state);
-    store(vs.env_level + base, envelope.level);
-    store(vs.env_counter + base, envelope.counter);
-    store(vs.last_output + base, last);
+    store(vs.pitch_counter + base, g.pos);
+    store(vs.env_state + base, g.state);
+    store(vs.env_level + base, g.envelope.level);
+    store(vs.env_counter + base, g.envelope.counter);
+    store(vs.last_output + base, g.last);
     if (sweeps) {
         if (sweeps_quiet) {
-            sweep_l.counter += sweeping_l & count;
-            sweep_r.counter += sweeping_r & count;
+            g.sweep_l.counter += g.sweeping_l & count;
+            g.sweep_r.counter += g.sweeping_r & count;
         }
-        store(vs.volume_level_l + base, sweeping_l ? sweep_l.level : absolute(load<V>(p.fixed_l + base)));
-        store(vs.volume_level_r + base, sweeping_r ? sweep_r.level : absolute(load<V>(p.fixed_r + base)));
-        store(vs.sweep_counter_l + base, sweep_l.counter);
-        store(vs.sweep_counter_r + base, sweep_r.counter);
+        store(vs.volume_level_l + base, g.sweeping_l ? g.sweep_l.level : absolute(load<V>(p.fixed_l + base)));
+        store(vs.volume_level_r + base, g.sweeping_r ? g.sweep_r.level : absolute(load<V>(p.fixed_r + base)));
+        store(vs.sweep_counter_l + base, g.sweep_l.counter);
+        store(vs.sweep_counter_r + base, g.sweep_r.counter);
     }
 }
 
