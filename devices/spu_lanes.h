@@ -73,6 +73,66 @@ inline void lanes_gather4(const s16* base, const s32* at, v4i (&out)[4]) {
 #endif
 }
 
+// Four s16 at each lane's place, side by side: lanes 0 and 1 in `a`, 2 and 3 in `b`.
+struct Rows4 {
+#if defined(__SSE2__)
+    __m128i a, b;
+#else
+    s16 r[4][4];
+#endif
+};
+Rows4 lanes_rows_type(v4i);
+
+inline void lanes_rows(const s16* base, const s32* at, Rows4& r) {
+#if defined(__SSE2__)
+    auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
+    r.a = _mm_unpacklo_epi64(row(0), row(1));
+    r.b = _mm_unpacklo_epi64(row(2), row(3));
+#else
+    for (int j = 0; j < 4; j++) std::memcpy(r.r[j], base + at[j], sizeof r.r[j]);
+#endif
+}
+
+#if defined(__SSE2__)
+// Lane j = the sum of the two pairs of lane j's place: pairs 0, 1 in a, 2, 3 in b.
+inline v4i lanes_pair_sums(__m128i a, __m128i b) {
+    __m128 even = _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 odd = _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+    return v4i(_mm_add_epi32(_mm_castps_si128(even), _mm_castps_si128(odd)));
+}
+#endif
+
+// Each lane's four samples weighed by c0..c3 and summed, exactly.
+inline v4i lanes_dot(const Rows4& r, s16 c0, s16 c1, s16 c2, s16 c3) {
+#if defined(__SSE2__)
+    const __m128i c = _mm_setr_epi16(c0, c1, c2, c3, c0, c1, c2, c3);
+    return lanes_pair_sums(_mm_madd_epi16(r.a, c), _mm_madd_epi16(r.b, c));
+#else
+    v4i out;
+    for (int j = 0; j < 4; j++) out[j] = r.r[j][0] * c0 + r.r[j][1] * c1 + r.r[j][2] * c2 + r.r[j][3] * c3;
+    return out;
+#endif
+}
+
+// Each lane's sum over k of (s[k] x w[k]) >> 15, each product shifted on its own.
+inline v4i lanes_weigh(const Rows4& s, const Rows4& w) {
+#if defined(__SSE2__)
+    // (s x w) >> 15 from the product's halves: the upper half doubled, and bit 15 of the lower half.
+    auto weigh = [](__m128i x, __m128i y) {
+        return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(x, y), 1), _mm_srli_epi16(_mm_mullo_epi16(x, y), 15));
+    };
+    const __m128i ones = _mm_set1_epi16(1);
+    return lanes_pair_sums(_mm_madd_epi16(weigh(s.a, w.a), ones), _mm_madd_epi16(weigh(s.b, w.b), ones));
+#else
+    v4i out;
+    for (int j = 0; j < 4; j++) {
+        out[j] = 0;
+        for (int k = 0; k < 4; k++) out[j] += (s.r[j][k] * w.r[j][k]) >> 15;
+    }
+    return out;
+#endif
+}
+
 // Rows of four floats turned into columns: afterwards r[k] lane j is what row j's lane k was.
 inline void lanes_transpose(v4f (&r)[4]) {
 #if defined(__SSE2__)

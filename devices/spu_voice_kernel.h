@@ -114,16 +114,16 @@ inline V mul_floor(V a, V t) {
     return lanes_mul16z(a >> Shift, t) + (lanes_mul16z(a & ((1 << Shift) - 1), t) >> Shift);
 }
 
-// The Catmull-Rom value between s[1] and s[2] at fraction t.
-template <class V>
-inline V cubic(const V (&s)[4], V t) {
-    V d = s[1] - s[2];
-    V a = s[3] - s[0] + d + d + d;
-    V b = s[0] + s[0] - (s[1] << 2) - s[1] + (s[2] << 2) - s[3];
-    V c = s[2] - s[0];
-    V u = mul_floor<12>(a, t) + b;
-    V w = mul_floor<12>(u, t) + c;
-    return s[1] + mul_floor<13>(w, t);
+// The Catmull-Rom value between the second and third of each lane's four
+// samples at fraction t.
+template <class V, class R>
+inline V cubic(const R& s, V t) {
+    const V a = lanes_dot(s, -1, 3, -3, 1);
+    const V b = lanes_dot(s, 2, -5, 4, -1);
+    const V c = lanes_dot(s, -1, 0, 1, 0);
+    const V u = mul_floor<12>(a, t) + b;
+    const V w = mul_floor<12>(u, t) + c;
+    return lanes_dot(s, 0, 1, 0, 0) + mul_floor<13>(w, t);
 }
 
 template <class V, class F>
@@ -151,7 +151,7 @@ template <int Mode, class V, class F>
     const V fraction = pos & 0xFFF;
     s32 at[N];
     store(at, index + lane_rows<V>(base, 32));
-    V s[4];
+    decltype(lanes_rows_type(V{})) s;
     if constexpr (Mode == 2) {
         if (lanes_bits(sinc)) {
             // Taps h[i+1..i+8].
@@ -162,23 +162,20 @@ template <int Mode, class V, class F>
             lanes_taps8(voice_history[0].h, h_at, sinc8_table[0], row_at, taps);
             const V filtered = round_half_away<V>(taps);
             if (!any_cubic) return lanes_clamp16(filtered);
-            lanes_gather4(spu.voices.samples[0], at, s);
+            lanes_rows(spu.voices.samples[0], at, s);
             return lanes_clamp16(sinc ? filtered : cubic(s, fraction));
         }
     }
-    lanes_gather4(spu.voices.samples[0], at, s);
+    lanes_rows(spu.voices.samples[0], at, s);
     if constexpr (Mode == 0) {
         s32 row_at[N];
         store(row_at, (fraction >> 4) << 2);
-        V w[4];
-        lanes_gather4(gauss_rows[0], row_at, w);
-        V sum = lanes_mul16z(s[0], w[0] & 0xFFFF) >> 15;
-        for (int k = 1; k < 4; k++) sum += lanes_mul16z(s[k], w[k] & 0xFFFF) >> 15;
-        return lanes_clamp16(sum);
+        decltype(lanes_rows_type(V{})) w;
+        lanes_rows(gauss_rows[0], row_at, w);
+        return lanes_clamp16(lanes_weigh(s, w));
     }
     return lanes_clamp16(cubic(s, fraction));
 }
-
 
 // A group's volumes at a sample, the lower halves alone for the 16-bit
 // products, and whether one of them is +32768, which those cannot take.

@@ -247,16 +247,23 @@ TEST_F(SpuScene, EveryModeMakesWhatItMadeWhenTheSceneWasRecorded) {
         {0x1172237EC1ED685Eull, 0xF85EFE1431DB77B2ull, 0x4EC1CADA1A654E05ull, 0x9561818F9AB92E42ull,
          0x75065095CE766F3Dull},
     };
-    for (s32 mode = 0; mode < 3; mode++) {
-        if (mode > 0) SetUp();
-        rng.seed(2024);
-        made = 0;
-        reads = Fnv{};
-        irq_at.clear();
-        SceneDigest got = play(mode);
-        EXPECT_EQ(got, expected[mode]) << "soundfilter " << mode;
-        EXPECT_GE(irq_at.size(), 10u);  // the interrupt keeps coming through the scene
+    // The voices run four at a time, and eight at a time where the CPU allows.
+    const bool wide_possible = spu_wide_lanes;
+    for (bool wide : {false, true}) {
+        if (wide && !wide_possible) continue;
+        for (s32 mode = 0; mode < 3; mode++) {
+            SetUp();
+            spu_wide_lanes = wide;
+            rng.seed(2024);
+            made = 0;
+            reads = Fnv{};
+            irq_at.clear();
+            SceneDigest got = play(mode);
+            EXPECT_EQ(got, expected[mode]) << "soundfilter " << mode << (wide ? ", eight lanes" : ", four lanes");
+            EXPECT_GE(irq_at.size(), 10u);  // the interrupt keeps coming through the scene
+        }
     }
+    spu_wide_lanes = wide_possible;
 }
 
 }  // namespace
