@@ -155,16 +155,14 @@ inline void lanes_transpose(v4f (&r)[4]) {
 // h at h_base + h_at[j] and row at row_base + row_at[j], each product rounded
 // to float and added in tap order.
 inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v4f& acc) {
-    v4f lo[4], hi[4];
-    for (int j = 0; j < 4; j++) {
-        v4f a, b, c, d;
-        std::memcpy(&a, h_base + h_at[j], sizeof a);
-        std::memcpy(&b, row_base + row_at[j], sizeof b);
-        std::memcpy(&c, h_base + h_at[j] + 4, sizeof c);
-        std::memcpy(&d, row_base + row_at[j] + 4, sizeof d);
-        lo[j] = a * b;
-        hi[j] = c * d;
-    }
+    auto products = [&](int j, int half) {
+        v4f h, row;
+        std::memcpy(&h, h_base + h_at[j] + 4 * half, sizeof h);
+        std::memcpy(&row, row_base + row_at[j] + 4 * half, sizeof row);
+        return h * row;
+    };
+    v4f lo[4] = {products(0, 0), products(1, 0), products(2, 0), products(3, 0)};
+    v4f hi[4] = {products(0, 1), products(1, 1), products(2, 1), products(3, 1)};
     lanes_transpose(lo);
     lanes_transpose(hi);
     acc = lo[0] + lo[1];

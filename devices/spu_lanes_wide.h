@@ -62,10 +62,20 @@ inline v8i lanes_weigh(const Rows8& s, const Rows8& w) {
                                  _mm256_madd_epi16(lanes_weigh16(s.b, w.b), ones)));
 }
 
+// The eight products of one lane's taps.
+inline __m256 lanes_products8(const float* h, const float* row) {
+    return _mm256_mul_ps(_mm256_loadu_ps(h), _mm256_loadu_ps(row));
+}
+
 inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v8f& acc) {
-    __m256 p[8];
-    for (int j = 0; j < 8; j++)
-        p[j] = _mm256_mul_ps(_mm256_loadu_ps(h_base + h_at[j]), _mm256_loadu_ps(row_base + row_at[j]));
+    const __m256 p[8] = {lanes_products8(h_base + h_at[0], row_base + row_at[0]),
+                         lanes_products8(h_base + h_at[1], row_base + row_at[1]),
+                         lanes_products8(h_base + h_at[2], row_base + row_at[2]),
+                         lanes_products8(h_base + h_at[3], row_base + row_at[3]),
+                         lanes_products8(h_base + h_at[4], row_base + row_at[4]),
+                         lanes_products8(h_base + h_at[5], row_base + row_at[5]),
+                         lanes_products8(h_base + h_at[6], row_base + row_at[6]),
+                         lanes_products8(h_base + h_at[7], row_base + row_at[7])};
     // Turned so that c[k] holds tap k of every lane.
     __m256 t0 = _mm256_unpacklo_ps(p[0], p[1]), t1 = _mm256_unpackhi_ps(p[0], p[1]);
     __m256 t2 = _mm256_unpacklo_ps(p[2], p[3]), t3 = _mm256_unpackhi_ps(p[2], p[3]);
