@@ -123,6 +123,39 @@ TEST_F(SpuEnvelope, SweepsSetLevelsAndPolarity) {
     EXPECT_GT(after, 0);
 }
 
+TEST_F(SpuEnvelope, SweepTakingOverFromTheLoudestFixedVolume) {
+    // A fixed volume of 0x4000 (-32768) leaves the level at 32768; a sweep that
+    // takes over starts from it: a slow increase plays at +32768 until its
+    // first step, an exponential decrease halves it at once. The voice's samples
+    // after the envelope are 1023; a main volume of -32768 negates the sums.
+    const bool wide_possible = spu_wide_lanes;
+    for (bool wide : {false, true}) {
+        if (wide && !wide_possible) continue;
+        SetUp();
+        spu_wide_lanes = wide;
+        upload(0x1000, adpcm_constant(4, 0x07, 4));  // 1024, looped
+        voice_setup(0, 0x1000, 0x1000, 0x4000);
+        write(spu_base + reg_main_volume_l, 0x4000);
+        write(spu_base + reg_main_volume_r, 0x4000);
+        write(spu_base + reg_control, ctrl_on);
+        key_on(1);
+        run_samples(8);
+        std::vector<s16> out = take_output();
+        EXPECT_EQ(out[out.size() - 2], 1023) << wide;
+        EXPECT_EQ(read(spu_base + reg_voice_levels), 32768) << wide;
+
+        write(voice_reg(0, 0x0), 0x807F);  // linear increase, shift 31: no step for 2^20 samples
+        write(voice_reg(0, 0x2), 0xE000);  // exponential decrease, shift 0: a step at every sample
+        run_samples(1);
+        out = take_output();
+        EXPECT_EQ(out[0], -1023) << wide;
+        EXPECT_EQ(out[1], -511) << wide;
+        EXPECT_EQ(read(spu_base + reg_voice_levels), 32768) << wide;
+        EXPECT_EQ(read(spu_base + reg_voice_levels + 2), 16384) << wide;
+    }
+    spu_wide_lanes = wide_possible;
+}
+
 TEST(SpuNoise, GeneratorRate) {
     struct Case {
         u16 control;
