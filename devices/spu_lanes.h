@@ -54,7 +54,7 @@ inline v4i lanes_clamp16(v4i x) {
 
 // Four s16 at each of four places (base + at[j]), turned so that out[k] holds
 // the k-th of each place, lane j from place j, sign-extended.
-inline void lanes_gather4(const s16* base, const s32* at, v4i (&out)[4]) {
+[[gnu::always_inline]] inline void lanes_gather4(const s16* base, const s32* at, v4i (&out)[4]) {
 #if defined(__SSE2__)
     auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
     __m128i a = _mm_unpacklo_epi64(row(0), row(1));
@@ -83,7 +83,7 @@ struct Rows4 {
 };
 Rows4 lanes_rows_type(v4i);
 
-inline void lanes_rows(const s16* base, const s32* at, Rows4& r) {
+[[gnu::always_inline]] inline void lanes_rows(const s16* base, const s32* at, Rows4& r) {
 #if defined(__SSE2__)
     auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
     r.a = _mm_unpacklo_epi64(row(0), row(1));
@@ -95,7 +95,7 @@ inline void lanes_rows(const s16* base, const s32* at, Rows4& r) {
 
 #if defined(__SSE2__)
 // Lane j = the sum of the two pairs of lane j's place: pairs 0, 1 in a, 2, 3 in b.
-inline v4i lanes_pair_sums(__m128i a, __m128i b) {
+[[gnu::always_inline]] inline v4i lanes_pair_sums(__m128i a, __m128i b) {
     __m128 even = _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
     __m128 odd = _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
     return v4i(_mm_add_epi32(_mm_castps_si128(even), _mm_castps_si128(odd)));
@@ -103,7 +103,7 @@ inline v4i lanes_pair_sums(__m128i a, __m128i b) {
 #endif
 
 // Each lane's four samples weighed by c0..c3 and summed, exactly.
-inline v4i lanes_dot(const Rows4& r, s16 c0, s16 c1, s16 c2, s16 c3) {
+[[gnu::always_inline]] inline v4i lanes_dot(const Rows4& r, s16 c0, s16 c1, s16 c2, s16 c3) {
 #if defined(__SSE2__)
     const __m128i c = _mm_setr_epi16(c0, c1, c2, c3, c0, c1, c2, c3);
     return lanes_pair_sums(_mm_madd_epi16(r.a, c), _mm_madd_epi16(r.b, c));
@@ -115,7 +115,7 @@ inline v4i lanes_dot(const Rows4& r, s16 c0, s16 c1, s16 c2, s16 c3) {
 }
 
 // Each lane's sum over k of (s[k] x w[k]) >> 15, each product shifted on its own.
-inline v4i lanes_weigh(const Rows4& s, const Rows4& w) {
+[[gnu::always_inline]] inline v4i lanes_weigh(const Rows4& s, const Rows4& w) {
 #if defined(__SSE2__)
     // (s x w) >> 15 from the product's halves: the upper half doubled, and bit 15 of the lower half.
     auto weigh = [](__m128i x, __m128i y) {
@@ -134,7 +134,7 @@ inline v4i lanes_weigh(const Rows4& s, const Rows4& w) {
 }
 
 // Rows of four floats turned into columns: afterwards r[k] lane j is what row j's lane k was.
-inline void lanes_transpose(v4f (&r)[4]) {
+[[gnu::always_inline]] inline void lanes_transpose(v4f (&r)[4]) {
 #if defined(__SSE2__)
     __m128 t0 = _mm_unpacklo_ps(__m128(r[0]), __m128(r[1]));
     __m128 t1 = _mm_unpacklo_ps(__m128(r[2]), __m128(r[3]));
@@ -154,7 +154,7 @@ inline void lanes_transpose(v4f (&r)[4]) {
 // Eight taps per lane: the sum of h[k] x row[k] over k = 0..7 in lane j, with
 // h at h_base + h_at[j] and row at row_base + row_at[j], each product rounded
 // to float and added in tap order.
-inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v4f& acc) {
+[[gnu::always_inline]] inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v4f& acc) {
     auto products = [&](int j, int half) {
         v4f h, row;
         std::memcpy(&h, h_base + h_at[j] + 4 * half, sizeof h);

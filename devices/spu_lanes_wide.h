@@ -19,7 +19,7 @@ inline v8i lanes_clamp16(v8i x) {
     return v8i(_mm256_max_epi32(high, _mm256_set1_epi32(-32768)));
 }
 
-inline void lanes_gather4(const s16* base, const s32* at, v8i (&out)[4]) {
+[[gnu::always_inline]] inline void lanes_gather4(const s16* base, const s32* at, v8i (&out)[4]) {
     auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
     // Places 0, 1 | 4, 5 and 2, 3 | 6, 7; then, within each half, as four lanes do.
     __m256i a = _mm256_set_m128i(_mm_unpacklo_epi64(row(4), row(5)), _mm_unpacklo_epi64(row(0), row(1)));
@@ -40,34 +40,34 @@ struct Rows8 {
 };
 Rows8 lanes_rows_type(v8i);
 
-inline void lanes_rows(const s16* base, const s32* at, Rows8& r) {
+[[gnu::always_inline]] inline void lanes_rows(const s16* base, const s32* at, Rows8& r) {
     auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
     r.a = _mm256_set_m128i(_mm_unpacklo_epi64(row(4), row(5)), _mm_unpacklo_epi64(row(0), row(1)));
     r.b = _mm256_set_m128i(_mm_unpacklo_epi64(row(6), row(7)), _mm_unpacklo_epi64(row(2), row(3)));
 }
 
-inline v8i lanes_dot(const Rows8& r, s16 c0, s16 c1, s16 c2, s16 c3) {
+[[gnu::always_inline]] inline v8i lanes_dot(const Rows8& r, s16 c0, s16 c1, s16 c2, s16 c3) {
     const __m256i c = _mm256_setr_epi16(c0, c1, c2, c3, c0, c1, c2, c3, c0, c1, c2, c3, c0, c1, c2, c3);
     return v8i(_mm256_hadd_epi32(_mm256_madd_epi16(r.a, c), _mm256_madd_epi16(r.b, c)));
 }
 
 // (x x y) >> 15 in each 16-bit lane, from the product's halves.
-inline __m256i lanes_weigh16(__m256i x, __m256i y) {
+[[gnu::always_inline]] inline __m256i lanes_weigh16(__m256i x, __m256i y) {
     return _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epi16(x, y), 1), _mm256_srli_epi16(_mm256_mullo_epi16(x, y), 15));
 }
 
-inline v8i lanes_weigh(const Rows8& s, const Rows8& w) {
+[[gnu::always_inline]] inline v8i lanes_weigh(const Rows8& s, const Rows8& w) {
     const __m256i ones = _mm256_set1_epi16(1);
     return v8i(_mm256_hadd_epi32(_mm256_madd_epi16(lanes_weigh16(s.a, w.a), ones),
                                  _mm256_madd_epi16(lanes_weigh16(s.b, w.b), ones)));
 }
 
 // The eight products of one lane's taps.
-inline __m256 lanes_products8(const float* h, const float* row) {
+[[gnu::always_inline]] inline __m256 lanes_products8(const float* h, const float* row) {
     return _mm256_mul_ps(_mm256_loadu_ps(h), _mm256_loadu_ps(row));
 }
 
-inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v8f& acc) {
+[[gnu::always_inline]] inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v8f& acc) {
     const __m256 p[8] = {lanes_products8(h_base + h_at[0], row_base + row_at[0]),
                          lanes_products8(h_base + h_at[1], row_base + row_at[1]),
                          lanes_products8(h_base + h_at[2], row_base + row_at[2]),
