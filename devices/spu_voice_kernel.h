@@ -51,6 +51,9 @@ inline V lanes_of(u32 bits, int base) {
     return (splat<V>(s32(bits >> base)) & (1 << lane_numbers<V>())) != 0;
 }
 
+// The outputs of a voice that is off, at every sample of a chunk.
+const s32 no_outputs[spu_chunk_max] = {};
+
 // What the voices of a group add to one output sample, lane by lane.
 template <class V>
 struct LaneSums {
@@ -314,8 +317,10 @@ void group_samples(Group<V>& g, int count, const s32* noise, LaneSums<V>* sums, 
     }
 }
 
+// A group over a chunk. `carry` receives the outputs of its last voice, which
+// modulate the next group's first; gives where they are (all zero for a silent group).
 template <int Mode, class V, class F>
-void group_run(int base, int count, const s32* noise, LaneSums<V>* sums, const s32* modulator, s32* carry) {
+const s32* group_run(int base, int count, const s32* noise, LaneSums<V>* sums, const s32* modulator, s32* carry) {
     constexpr int N = sizeof(V) / 4;
     SpuVoices& vs = spu.voices;
     VoicePlans& p = spu.plans;
@@ -338,8 +343,7 @@ void group_run(int base, int count, const s32* noise, LaneSums<V>* sums, const s
         store(vs.volume_level_r + base, absolute(load<V>(p.fixed_r + base)));
         if (!lanes_bits(g.active)) {
             store(vs.last_output + base, zero);
-            for (int k = 0; k < count; k++) carry[k] = 0;
-            return;
+            return no_outputs;
         }
     }
 
@@ -387,24 +391,24 @@ void group_run(int base, int count, const s32* noise, LaneSums<V>* sums, const s
         store(vs.sweep_counter_l + base, g.sweep_l.counter);
         store(vs.sweep_counter_r + base, g.sweep_r.counter);
     }
+    return carry;
 }
 
 // All voices over a chunk, a group at a time; the sums of each sample into the chunk.
 template <int Mode, class V, class F>
 void voices_run(MixChunk& c) {
     constexpr int N = sizeof(V) / 4;
-    LaneSums<V> sums[spu_chunk_max];
+    // Zero between chunks: each chunk's sums are cleared as they are taken.
+    static LaneSums<V> sums[spu_chunk_max];
     s32 carry[2][spu_chunk_max];
     const int count = c.count;
-    for (int k = 0; k < count; k++) {
-        sums[k] = LaneSums<V>{};
-        carry[0][k] = 0;
-    }
+    const s32* modulator = no_outputs;  // voice 0 has no previous voice
     for (int g = 0; g < spu_voice_count / N; g++)
-        group_run<Mode, V, F>(g * N, count, c.noise, sums, carry[g & 1], carry[~g & 1]);
+        modulator = group_run<Mode, V, F>(g * N, count, c.noise, sums, modulator, carry[g & 1]);
     for (int k = 0; k < count; k++) {
         v4f r[4] = {v4f(lanes_fold(sums[k].dry_l)), v4f(lanes_fold(sums[k].dry_r)),
                     v4f(lanes_fold(sums[k].reverb_l)), v4f(lanes_fold(sums[k].reverb_r))};
+        sums[k].dry_l = sums[k].dry_r = sums[k].reverb_l = sums[k].reverb_r = V{};
         lanes_transpose(r);
         const v4i total = v4i(r[0]) + v4i(r[1]) + v4i(r[2]) + v4i(r[3]);
         c.dry_l[k] = total[0];
