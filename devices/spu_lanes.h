@@ -52,27 +52,6 @@ inline v4i lanes_clamp16(v4i x) {
 #endif
 }
 
-// Four s16 at each of four places (base + at[j]), turned so that out[k] holds
-// the k-th of each place, lane j from place j, sign-extended.
-[[gnu::always_inline]] inline void lanes_gather4(const s16* base, const s32* at, v4i (&out)[4]) {
-#if defined(__SSE2__)
-    auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
-    __m128i a = _mm_unpacklo_epi64(row(0), row(1));
-    __m128i b = _mm_unpacklo_epi64(row(2), row(3));
-    __m128i lo = _mm_unpacklo_epi16(a, b);  // p0[k] and p2[k] by k
-    __m128i hi = _mm_unpackhi_epi16(a, b);  // p1[k] and p3[k] by k
-    __m128i k01 = _mm_unpacklo_epi16(lo, hi);
-    __m128i k23 = _mm_unpackhi_epi16(lo, hi);
-    out[0] = v4i(_mm_srai_epi32(_mm_unpacklo_epi16(k01, k01), 16));
-    out[1] = v4i(_mm_srai_epi32(_mm_unpackhi_epi16(k01, k01), 16));
-    out[2] = v4i(_mm_srai_epi32(_mm_unpacklo_epi16(k23, k23), 16));
-    out[3] = v4i(_mm_srai_epi32(_mm_unpackhi_epi16(k23, k23), 16));
-#else
-    for (int k = 0; k < 4; k++)
-        for (int j = 0; j < 4; j++) out[k][j] = base[at[j] + k];
-#endif
-}
-
 // Four s16 at each lane's place, side by side: lanes 0 and 1 in `a`, 2 and 3 in `b`.
 struct Rows4 {
 #if defined(__SSE2__)
@@ -154,7 +133,8 @@ Rows4 lanes_rows_type(v4i);
 // Eight taps per lane: the sum of h[k] x row[k] over k = 0..7 in lane j, with
 // h at h_base + h_at[j] and row at row_base + row_at[j], each product rounded
 // to float and added in tap order.
-[[gnu::always_inline]] inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v4f& acc) {
+[[gnu::always_inline]] inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base,
+                                               const s32* row_at, v4f& acc) {
     auto products = [&](int j, int half) {
         v4f h, row;
         std::memcpy(&h, h_base + h_at[j] + 4 * half, sizeof h);

@@ -19,21 +19,6 @@ inline v8i lanes_clamp16(v8i x) {
     return v8i(_mm256_max_epi32(high, _mm256_set1_epi32(-32768)));
 }
 
-[[gnu::always_inline]] inline void lanes_gather4(const s16* base, const s32* at, v8i (&out)[4]) {
-    auto row = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[j])); };
-    // Places 0, 1 | 4, 5 and 2, 3 | 6, 7; then, within each half, as four lanes do.
-    __m256i a = _mm256_set_m128i(_mm_unpacklo_epi64(row(4), row(5)), _mm_unpacklo_epi64(row(0), row(1)));
-    __m256i b = _mm256_set_m128i(_mm_unpacklo_epi64(row(6), row(7)), _mm_unpacklo_epi64(row(2), row(3)));
-    __m256i lo = _mm256_unpacklo_epi16(a, b);
-    __m256i hi = _mm256_unpackhi_epi16(a, b);
-    __m256i k01 = _mm256_unpacklo_epi16(lo, hi);
-    __m256i k23 = _mm256_unpackhi_epi16(lo, hi);
-    out[0] = v8i(_mm256_srai_epi32(_mm256_unpacklo_epi16(k01, k01), 16));
-    out[1] = v8i(_mm256_srai_epi32(_mm256_unpackhi_epi16(k01, k01), 16));
-    out[2] = v8i(_mm256_srai_epi32(_mm256_unpacklo_epi16(k23, k23), 16));
-    out[3] = v8i(_mm256_srai_epi32(_mm256_unpackhi_epi16(k23, k23), 16));
-}
-
 // Four s16 at each lane's place, side by side: lanes 0, 1 | 4, 5 in `a`, 2, 3 | 6, 7 in `b`.
 struct Rows8 {
     __m256i a, b;
@@ -53,7 +38,8 @@ Rows8 lanes_rows_type(v8i);
 
 // (x x y) >> 15 in each 16-bit lane, from the product's halves.
 [[gnu::always_inline]] inline __m256i lanes_weigh16(__m256i x, __m256i y) {
-    return _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epi16(x, y), 1), _mm256_srli_epi16(_mm256_mullo_epi16(x, y), 15));
+    return _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epi16(x, y), 1),
+                           _mm256_srli_epi16(_mm256_mullo_epi16(x, y), 15));
 }
 
 [[gnu::always_inline]] inline v8i lanes_weigh(const Rows8& s, const Rows8& w) {
@@ -67,7 +53,8 @@ Rows8 lanes_rows_type(v8i);
     return _mm256_mul_ps(_mm256_loadu_ps(h), _mm256_loadu_ps(row));
 }
 
-[[gnu::always_inline]] inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base, const s32* row_at, v8f& acc) {
+[[gnu::always_inline]] inline void lanes_taps8(const float* h_base, const s32* h_at, const float* row_base,
+                                               const s32* row_at, v8f& acc) {
     const __m256 p[8] = {lanes_products8(h_base + h_at[0], row_base + row_at[0]),
                          lanes_products8(h_base + h_at[1], row_base + row_at[1]),
                          lanes_products8(h_base + h_at[2], row_base + row_at[2]),

@@ -143,8 +143,10 @@ void reverb_even(s32 in_l, s32 in_r, bool master, u32 current) {
     }
     s32 out[2];
     for (u32 side = 0; side < 2; side++) {
-        out[side] = scale(w.read(p.comb[0][side]), p.comb_volume[0]) + scale(w.read(p.comb[1][side]), p.comb_volume[1]) +
-                    scale(w.read(p.comb[2][side]), p.comb_volume[2]) + scale(w.read(p.comb[3][side]), p.comb_volume[3]);
+        out[side] = scale(w.read(p.comb[0][side]), p.comb_volume[0]) +
+                    scale(w.read(p.comb[1][side]), p.comb_volume[1]) +
+                    scale(w.read(p.comb[2][side]), p.comb_volume[2]) +
+                    scale(w.read(p.comb[3][side]), p.comb_volume[3]);
     }
     s32 a[2];
     for (u32 side = 0; side < 2; side++) {

@@ -80,8 +80,8 @@ static_assert(offsetof(SpuVoice, env_state) == 80);
 static_assert(offsetof(SpuVoice, last_output) == 108);
 
 // The 24 voices field by field, voice v at index v of each array, so that the
-// mixer can work on four neighbouring voices at once. The fields are those of
-// SpuVoice.
+// mixer can work on several neighbouring voices at once. The fields are those
+// of SpuVoice.
 struct SpuVoices {
     alignas(16) u32 block_address[spu_voice_count];
     alignas(16) u32 repeat_address[spu_voice_count];
@@ -101,7 +101,7 @@ struct SpuVoices {
 };
 
 // One stepping rule (an envelope phase or a volume sweep) for each voice, as
-// the mixer applies it to four voices at once.
+// the mixer applies it to several voices at once.
 struct LevelPlan {
     alignas(16) s32 threshold_low[spu_voice_count];   // the counter's threshold at levels up to 0x6000
     alignas(16) s32 threshold_high[spu_voice_count];  // ... and above it
@@ -137,7 +137,7 @@ struct VoicePlans {
 // stale, and which voices' 8-tap histories are valid.
 struct SpuState {
     u8 ram[spu_ram_size];
-    u16 regs[512];  // the register image; the host is little-endian; written only by spu_write
+    u16 regs[512];  // the register image (little-endian host), written through spu_write, which keeps the plans
     SpuVoices voices;
     u32 end_flags;
     u32 transfer_address;
@@ -173,9 +173,6 @@ inline s16 spu_ram_sample(u32 address) {
     std::memcpy(&value, spu.ram + (address & (spu_ram_mask & ~1u)), sizeof value);
     return value;
 }
-inline void spu_ram_store_sample(u32 address, s16 value) {
-    std::memcpy(spu.ram + (address & (spu_ram_mask & ~1u)), &value, sizeof value);
-}
 
 // The samples of one voice around its current block, for the 8-tap
 // interpolation: six before the block, its 28, four of the next one; held as
@@ -189,7 +186,7 @@ extern VoiceHistory voice_history[spu_voice_count];
 // The four newest reverb outputs, oldest first; not saved.
 extern s32 reverb_history[4][2];
 
-// Output is made in chunks of up to this many samples, four voices at a time.
+// Output is made in chunks of up to this many samples.
 constexpr int spu_chunk_max = 64;
 
 // One chunk of output samples: the noise value of each, and what the voices add up to.
