@@ -264,6 +264,22 @@ inline void call_reg(CpuContext* ctx, u32 target, u32 ret) {
     call_mips(ctx, target);
 }
 
+// A call of entry k of an object's class (a JALR through the class record):
+// the record is the word at object + 68; entry k holds a signed halfword
+// adjustment at record + 8k, added to the object for a0, and the routine's
+// address at record + 8k + 4. Charges the form's five instructions (the two
+// word loads, the halfword load, the add and the JALR); the caller sets the
+// other arguments and charges the rest, the delay slot included.
+inline constexpr u32 object_class_record = 68;
+
+inline void class_call(CpuContext* ctx, u32 object, u32 k, u32 ret) {
+    u32 entry = lw(ctx, object + object_class_record) + 8 * k;
+    u32 target = lw(ctx, entry + 4);
+    set(ctx, a0, object + sext16(lhu(ctx, entry)));
+    charge(ctx, 5);
+    call_reg(ctx, target, ret);
+}
+
 // A jump through a register that is not the routine's own return (JR rX): the
 // caller returns from its native right after. `ret` is the address the jumping
 // routine returns to (the ra it was entered with).

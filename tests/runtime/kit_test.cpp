@@ -169,6 +169,38 @@ TEST(KitCalls, RegisterCallsReadTheTargetBeforeLinking) {
     EXPECT_EQ(ctx->r[v0], 0x80050020u);
 }
 
+TEST(KitCalls, ClassCallsAdjustTheObjectAndCallTheEntrysRoutine) {
+    // Object at 0x80030000 of a class whose record lies at 0x80031000: entry 1
+    // moves a0 back by 16 (a base part ahead of the object), entry 3 forward
+    // by 0x7fff; entry 0 is never looked at.
+    struct Case {
+        u32 k;
+        u16 adjustment;
+        u32 a0;
+    };
+    for (Case c : {Case{1, 0xfff0, 0x8002fff0}, Case{3, 0x7fff, 0x80037fff}, Case{2, 0, 0x80030000}}) {
+        CpuContext* ctx = test_machine_reset();
+        u32 seen_a0 = 0, seen_a1 = 0, seen_ra = 0;
+        test_functions({{0x80040000, 0, counting_routine}});
+        seam_replace(0x80040000, [&](CpuContext* x) {
+            seen_a0 = x->r[a0];
+            seen_a1 = x->r[a1];
+            seen_ra = x->r[ra];
+        });
+        ram_write32(0x80030000 + 68, 0x80031000);
+        ram_write32(0x80031000, 0xdeadbeef);
+        ram_write16(0x80031000 + 8 * c.k, c.adjustment);
+        ram_write32(0x80031000 + 8 * c.k + 4, 0x80040000);
+        ctx->r[a1] = 3;
+        class_call(ctx, 0x80030000, c.k, 0x80050030);
+        EXPECT_EQ(seen_a0, c.a0) << c.k;
+        EXPECT_EQ(seen_a1, 3u) << c.k;
+        EXPECT_EQ(seen_ra, 0x80050030u) << c.k;
+        EXPECT_EQ(ctx->cycles, 10u) << c.k;  // five instructions of two cycles
+        seam_clear();
+    }
+}
+
 namespace {
 
 // A routine with a jump table: state word at 0x80000200 picks the case; the
