@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/disc_access.h"
 #include "runtime/log.h"
 
 namespace fs = std::filesystem;
@@ -228,9 +229,13 @@ void check_data_track() {
                     t->path.c_str(), t->sectors, blocks - t->base_lba);
 }
 
+// Code below the device layer reaches the image through the runtime's table.
+bool find_file_for_runtime(const char* path, u32* lba, u32* size) { return find_disc_file(path, *lba, *size); }
+
 }  // namespace
 
 void disc_image_open(const std::string& path) {
+    disc_access = {find_file_for_runtime, read_disc_sector};
     close_tracks();
     if (lower_extension(path) == ".bin") open_bin_files(path);
     else open_cue_sheet(path);

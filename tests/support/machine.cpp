@@ -10,6 +10,7 @@
 #include "devices/cdrom_state.h"
 #include "devices/gpu.h"
 #include "devices/spu.h"
+#include "game/stream/cd_lib_standin.h"
 #include "runtime/bus.h"
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
@@ -42,6 +43,7 @@ CpuContext* test_machine_reset() {
     cd_audio_sink[cd_target_cd_input] = spu_cd_input_push;
     cd_audio_sink[cd_target_voice_input] = spu_voice_input_push;
     voice_clips_standin = VoiceClipsStandin{};
+    cd_lib_standin = CdLibStandin{};
     menu_flames_standin_answer = nullptr;
     dma_gp0_sink = gpu_gp0_write;
     bus_gp0_sink = gpu_gp0_write;

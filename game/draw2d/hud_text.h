@@ -1,0 +1,6 @@
+// The HUD text list.
+#pragma once
+#include "runtime/kit.h"
+
+MIPS_FN(0x8006a834, hud_font_init)
+MIPS_FN(0x8006a868, hud_text_reset)

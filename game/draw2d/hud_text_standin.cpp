@@ -1,0 +1,5 @@
+// Stand-ins until the HUD text list lands: nothing is prepared.
+#include "game/draw2d/hud_text.h"
+
+void hud_font_init(CpuContext*) {}
+void hud_text_reset(CpuContext*) {}

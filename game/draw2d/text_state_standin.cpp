@@ -1,0 +1,5 @@
+// Stand-ins until text drawing lands: nothing is prepared.
+#include "game/draw2d/text_state.h"
+
+void text_glow_image_init(CpuContext*) {}
+void text_wave_init(CpuContext*) {}

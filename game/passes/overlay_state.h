@@ -1,0 +1,7 @@
+// Timed messages, the screen tint and the colour fade slots.
+#pragma once
+#include "runtime/kit.h"
+
+MIPS_FN(0x8001b708, screen_message_clear)
+MIPS_FN(0x8001bac0, fade_slots_init)
+MIPS_FN(0x8001be54, screen_tint_reset)

@@ -1,0 +1,6 @@
+// Respawn triggers.
+#pragma once
+#include "runtime/kit.h"
+
+MIPS_FN(0x8006fb04, triggers_clear)
+MIPS_FN(0x8006fb60, triggers_destroy_all)

@@ -1,0 +1,5 @@
+// CD-XA streams: the voice file and its clips.
+#pragma once
+#include "runtime/kit.h"
+
+MIPS_FN(0x8002fbb4, xa_file_locate)

@@ -1,0 +1,141 @@
+// The disc archive as the game's data and the disc bring it: the directory
+// file CD.HED (entries of a name, its padding, the file's offset and size, an
+// 0xFF byte after the last) and the data file CD.WAD, the texts and the error
+// rectangle the CD module reads, and a disc made by xorriso with both files.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/memory.h"
+#include "tests/game/startup/startup_machine.h"
+
+namespace archive {
+
+constexpr u32 directory = 0x801007a8;
+constexpr u32 wad_sector = 0x800ffc38;
+constexpr u32 found_offset = 0x800ffc48;
+constexpr u32 found_sectors = 0x800ffc44;
+constexpr u32 found_rounded = 0x800ffc2c;
+constexpr u32 found_flag = 0x800ff708;
+constexpr u32 bytes_done = 0x800ff6fc;
+constexpr u32 read_state = 0x800ff700;
+constexpr u32 read_failures = 0x800ff710;
+constexpr u32 setting = 0x800ff70c;
+constexpr u32 read_location = 0x800ffc3c;
+constexpr u32 read_buffer = 0x800ffc40;
+constexpr u32 name_format = 0x800ff714;
+constexpr u32 error_rect = 0x800ff718;
+constexpr u32 text_no_library = 0x800a3a60;
+constexpr u32 text_hed_name = 0x800a3a70;
+constexpr u32 text_wad_name = 0x800a3a7c;
+
+struct File {
+    std::string name;
+    u32 offset = 0;  // in CD.WAD
+    std::vector<u8> bytes;
+};
+
+// The directory's bytes: each entry's name and 0 byte, zeros up to the next
+// multiple of 4 after the terminator's position + 4 rounded down, then the
+// offset and size words; the 0xFF marker after the last entry unless
+// `marker` is false.
+inline std::vector<u8> directory_bytes(const std::vector<File>& files, bool marker = true) {
+    std::vector<u8> out;
+    for (const File& f : files) {
+        size_t start = out.size();
+        out.insert(out.end(), f.name.begin(), f.name.end());
+        out.push_back(0);
+        while ((out.size() - start) % 4 != 0) out.push_back(0);
+        for (u32 w : {f.offset, u32(f.bytes.size())})
+            for (int b = 0; b < 4; b++) out.push_back(u8(w >> (8 * b)));
+    }
+    if (marker) out.push_back(0xff);
+    return out;
+}
+
+// The data file: every file at its offset, 0x5e in the gaps.
+inline std::vector<u8> wad_bytes(const std::vector<File>& files) {
+    std::vector<u8> out;
+    for (const File& f : files) {
+        if (out.size() < f.offset + f.bytes.size()) out.resize(f.offset + f.bytes.size(), 0x5e);
+        std::copy(f.bytes.begin(), f.bytes.end(), out.begin() + f.offset);
+    }
+    return out;
+}
+
+inline std::vector<u8> pattern(size_t n, u32 seed) {
+    std::vector<u8> v(n);
+    u32 x = seed * 2654435761u + 1;
+    for (u8& b : v) {
+        x = x * 1103515245 + 12345;
+        b = u8(x >> 16);
+    }
+    return v;
+}
+
+// The game's own texts and rectangle that the CD module uses.
+inline void game_data() {
+    put_text(text_no_library, "CD init fail\n");
+    put_text(text_hed_name, "\\CD.HED;1");
+    put_text(text_wad_name, "\\CD.WAD;1");
+    put_text(name_format, "%s\n");
+    ram_write16(error_rect + 0, 8);
+    ram_write16(error_rect + 2, 216);
+    ram_write16(error_rect + 4, 16);
+    ram_write16(error_rect + 6, 8);
+}
+
+inline void directory_put(const std::vector<u8>& bytes) {
+    for (size_t i = 0; i < bytes.size(); i++) ram_write8(directory + u32(i), bytes[i]);
+}
+
+// A disc whose root holds CD.HED and CD.WAD, made by xorriso and wrapped into
+// a cue sheet; cd-info lists where the two files lie.
+struct Disc {
+    std::string cue;
+    u32 hed_sector = 0, hed_size = 0;
+    u32 wad_sector = 0, wad_size = 0;
+};
+
+inline Disc disc_make(const std::string& name, const std::vector<u8>& hed, const std::vector<u8>& wad) {
+    namespace fs = std::filesystem;
+    Disc d;
+    const fs::path dir = test_temp_dir(name);
+    fs::create_directories(dir / "root");
+    std::ofstream(dir / "root" / "CD.HED", std::ios::binary).write(reinterpret_cast<const char*>(hed.data()),
+                                                                  std::streamsize(hed.size()));
+    std::ofstream(dir / "root" / "CD.WAD", std::ios::binary).write(reinterpret_cast<const char*>(wad.data()),
+                                                                  std::streamsize(wad.size()));
+    const std::string d_ = dir.string();
+    const std::string tool = std::string(CORVANIX_BINARY_DIR) + "/iso-to-cue ";
+    std::string log;
+    const bool made = run_command("xorriso -as mkisofs -quiet -V ARCHIVE -o " + d_ + "/disc.iso " + d_ + "/root",
+                                  &log) == 0 &&
+                      run_command(tool + d_ + "/disc.iso " + d_ + "/disc.cue --one-file", &log) == 0 &&
+                      run_command("cd-info --no-device-info --no-cddb --no-header --iso9660 --cue-file " + d_ +
+                                      "/disc.cue",
+                                  &log) == 0;
+    EXPECT_TRUE(made) << log;
+    d.cue = d_ + "/disc.cue";
+    std::istringstream lines(log);
+    std::string line;
+    const std::regex file(R"(\[LSN\s+(\d+)\]\s+(\d+) .* (CD\.(HED|WAD))$)");
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (!std::regex_search(line, m, file)) continue;
+        u32 lsn = u32(std::stoul(m[1])), size = u32(std::stoul(m[2]));
+        if (m[4] == "HED") d.hed_sector = lsn, d.hed_size = size;
+        else d.wad_sector = lsn, d.wad_size = size;
+    }
+    EXPECT_NE(d.hed_sector, 0u) << log;
+    EXPECT_NE(d.wad_sector, 0u) << log;
+    return d;
+}
+
+}  // namespace archive
