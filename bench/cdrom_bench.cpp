@@ -1,10 +1,16 @@
 // The CD-ROM drive's hot paths: a data sector through the whole drive (the
 // sector event reading the image, INT1 shown and acknowledged, the data FIFO
-// filled and emptied by DMA words), and XA-ADPCM sectors decoded per second.
-// The XA sectors are also written to a file named in the label, so that
-// FFmpeg's adpcm_xa can be timed on the same data:
-//   ffmpeg -benchmark -f psxstr -stream_loop 200 -i FILE -f null -
+// filled and emptied by DMA words), and XA-ADPCM sectors decoded per second,
+// beside FFmpeg's adpcm_xa on the same sectors in the same process.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#if CORVANIX_BENCH_FFMPEG
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+#endif
 
 #include "devices/spu.h"
 #include "tests/devices/cdrom_fixture.h"
@@ -39,9 +45,8 @@ BENCHMARK(BM_CdDataSectorThroughTheDrive);
 
 void ignore_audio(const s16*, s32, u32) {}
 
-void BM_XaDecodeSector(benchmark::State& state) {
-    test_machine_reset();
-    const u8 coding = u8(state.range(0));
+// 32 XA sectors of a varied signal, mono or stereo at 37,800 Hz.
+std::vector<u8> xa_sectors(u8 coding) {
     const bool stereo = coding & xa_stereo;
     std::vector<s16> signal = varied_signal(size_t(4032) * 32 / (stereo ? 2 : 1), stereo ? 2 : 1, 3);
     XaEncoder enc;
@@ -50,9 +55,12 @@ void BM_XaDecodeSector(benchmark::State& state) {
         std::vector<u8> s = enc.sector(k, 1, 1, coding, signal.data() + size_t(4032) * k);
         sectors.insert(sectors.end(), s.begin(), s.end());
     }
-    const std::string file = test_temp_dir(stereo ? "xa_bench_stereo" : "xa_bench_mono") + "/sectors.raw";
-    write_file(file, sectors);
-    state.SetLabel(file);
+    return sectors;
+}
+
+void BM_XaDecodeSector(benchmark::State& state) {
+    test_machine_reset();
+    const std::vector<u8> sectors = xa_sectors(u8(state.range(0)));
     cd_audio_sink[cd_target_cd_input] = ignore_audio;
     u32 k = 0;
     for (auto _ : state) {
@@ -63,6 +71,44 @@ void BM_XaDecodeSector(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     cd_audio_sink[cd_target_cd_input] = spu_cd_input_push;
 }
-BENCHMARK(BM_XaDecodeSector)->Arg(0)->Arg(xa_stereo);
+BENCHMARK(BM_XaDecodeSector)->ArgName("stereo")->Arg(0)->Arg(xa_stereo);
+
+#if CORVANIX_BENCH_FFMPEG
+// The same sectors through FFmpeg's adpcm_xa decoder, handed the 18 sound
+// groups of each sector as its demuxer hands them: the yardstick for the
+// drive's decoder.
+void BM_XaDecodeSectorFfmpeg(benchmark::State& state) {
+    const u8 coding = u8(state.range(0));
+    const std::vector<u8> sectors = xa_sectors(coding);
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_ADPCM_XA);
+    AVCodecContext* c = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!c) {
+        state.SkipWithError("no adpcm_xa decoder");
+        return;
+    }
+    av_channel_layout_default(&c->ch_layout, (coding & xa_stereo) ? 2 : 1);
+    c->sample_rate = 37800;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    if (avcodec_open2(c, codec, nullptr) < 0 || av_new_packet(packet, 18 * 128) < 0) {
+        state.SkipWithError("adpcm_xa did not open");
+    } else {
+        u32 k = 0;
+        u64 samples = 0;
+        for (auto _ : state) {
+            std::memcpy(packet->data, &sectors[size_t(k) * raw_sector_size + 24], 18 * 128);
+            avcodec_send_packet(c, packet);
+            while (avcodec_receive_frame(c, frame) == 0) samples += u64(frame->nb_samples);
+            k = (k + 1) & 31;
+        }
+        state.SetItemsProcessed(state.iterations());
+        state.counters["frames/sector"] = double(samples) / double(state.iterations());
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&c);
+}
+BENCHMARK(BM_XaDecodeSectorFfmpeg)->ArgName("stereo")->Arg(0)->Arg(xa_stereo);
+#endif
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The engine's hot paths: one frame spent in the game's frame wait, and
+// The engine's hot paths: one frame spent in the game's frame wait (without
+// waiting for the frame's real time), and
 // allocate/free pairs of the game heap.
 #include <benchmark/benchmark.h>
 
+#include "bench/pacing_off.h"
 #include "game/engine/frame_wait.h"
 #include "tests/game/engine/heap_machine.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 void BM_FrameWaitOneFrame(benchmark::State& state) {
     CpuContext* ctx = startup_reset();
+    const PacingOff pacing_off;
     intr_library_start(ctx);
     run(ctx, 0x800865ec, vblank_callback_addr);  // vsync_callback_set
     for (auto _ : state) run(ctx, frame_wait_addr, 1);

@@ -72,11 +72,7 @@ void run(benchmark::State& state, u32 command, bool on_projected_triangle) {
     }
     size_t i = 0;
     for (auto _ : state) {
-        if ((i & 1023) == 0) {
-            state.PauseTiming();
-            shadow_tables_new_frame();
-            state.ResumeTiming();
-        }
+        if ((i & 1023) == 0) shadow_tables_new_frame();
         if (!on_projected_triangle) load_vertices(ctx, vertices, i);
         gte_execute(ctx, command);
         benchmark::DoNotOptimize(ctx->gte_data[gte_mac0]);

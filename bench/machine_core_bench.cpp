@@ -3,6 +3,8 @@
 // rollback itself.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "devices/gpu.h"
 #include "runtime/bus.h"
 #include "runtime/dma.h"
@@ -68,6 +70,14 @@ void BM_DmaGpuListWords(benchmark::State& state) {
 }
 BENCHMARK(BM_DmaGpuListWords);
 
+// The time between two points of a benchmark's iteration, for benchmarks that
+// leave their set-up out by timing by hand: a clock read is far cheaper than
+// pausing and resuming the benchmark's timers.
+struct Stopwatch {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+};
+
 // Translated stores during a run: the first store to a word journals it, the
 // later ones only compare its generation byte. Arg: distinct words touched.
 void BM_SpeculativeRunStores(benchmark::State& state) {
@@ -75,33 +85,31 @@ void BM_SpeculativeRunStores(benchmark::State& state) {
     const u32 words = u32(state.range(0));
     u64 stores = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         speculative_run_begin(ctx, 1'000'000);
-        state.ResumeTiming();
+        const Stopwatch timed;
         for (int pass = 0; pass < 4; pass++)
             for (u32 i = 0; i < words; i++) kit::sw(ctx, 0x80010000 + 4 * i, i + u32(pass));
+        state.SetIterationTime(timed.seconds());
         stores += u64(words) * 4;
-        state.PauseTiming();
         speculative_run_end(ctx);
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(s64(stores));
 }
-BENCHMARK(BM_SpeculativeRunStores)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_SpeculativeRunStores)->Arg(1024)->Arg(65536)->UseManualTime();
 
 // The rollback alone. Arg: words touched by the run; items are those words.
 void BM_RollbackPerTouchedWord(benchmark::State& state) {
     CpuContext* ctx = test_machine_reset();
     const u32 words = u32(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         speculative_run_begin(ctx, 1'000'000);
         for (u32 i = 0; i < words; i++) kit::sw(ctx, 0x80010000 + 12 * i, i);  // every third word
-        state.ResumeTiming();
+        const Stopwatch timed;
         benchmark::DoNotOptimize(speculative_run_end(ctx));
+        state.SetIterationTime(timed.seconds());
     }
     state.SetItemsProcessed(s64(state.iterations()) * words);
 }
-BENCHMARK(BM_RollbackPerTouchedWord)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_RollbackPerTouchedWord)->Arg(1024)->Arg(65536)->UseManualTime();
 
 }  // namespace

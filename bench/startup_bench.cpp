@@ -1,8 +1,10 @@
 // The game's interrupt library on its hot paths: one interrupt from the event
 // check through the BIOS exit hook and the game's dispatcher back to the
-// interrupted code, and one frame spent in the vertical-blank wait.
+// interrupted code, and one frame spent in the vertical-blank wait (without waiting for the
+// frame's real time).
 #include <benchmark/benchmark.h>
 
+#include "bench/pacing_off.h"
 #include "runtime/bus.h"
 #include "tests/game/startup/startup_machine.h"
 
@@ -22,6 +24,7 @@ BENCHMARK(BM_VblankInterruptThroughTheGamesDispatcher);
 
 void BM_VsyncWaitOneFrame(benchmark::State& state) {
     CpuContext* ctx = startup_reset();
+    const PacingOff pacing_off;
     intr_library_start(ctx);
     bus_write(ctx, 0x1f801114, 0x100, 4);
     for (auto _ : state) run(ctx, 0x8008632c, 0);
