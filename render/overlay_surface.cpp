@@ -76,3 +76,7 @@ void overlay_surface_free() {
     if (o.surface) sdl_surface_free(o.surface);
     o = OverlaySurface{};
 }
+
+const u8* overlay_surface_pixels(int& pitch) {
+    return static_cast<const u8*>(sdl_surface_pixels(overlay_surface.surface, pitch));
+}

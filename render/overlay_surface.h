@@ -34,5 +34,7 @@ SDL_Renderer* overlay_surface_begin(bool& recreated);
 // Carries out what the renderer was asked to draw, and notes the bands that
 // hold something.
 void overlay_surface_flush();
+// The surface's pixels (ARGB8888 words, bytes B, G, R, A) and its pitch in bytes.
+const u8* overlay_surface_pixels(int& pitch);
 // Releases the renderer (with the UI's textures made for it) and the surface.
 void overlay_surface_free();

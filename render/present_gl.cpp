@@ -78,8 +78,8 @@ void fxaa_target(s32 width, s32 height) {
 }  // namespace
 
 const std::string& crt_program_source() {
-    static const std::string source = std::string(shader_present_crt_head_glsl) + shader_crt_body_glsl +
-                                      "void main() { o_color = crt(v_uv, gl_FragCoord.x); }\n";
+    static const std::string source =
+        std::string(shader_present_crt_head_glsl) + shader_crt_body_glsl + shader_present_crt_main_glsl;
     return source;
 }
 

@@ -3,7 +3,6 @@
 // and the buffer swap.
 #include <algorithm>
 
-#include "frontend/sdl_surface.h"
 #include "frontend/sdl_video.h"
 #include "render/overlay_surface.h"
 #include "render/present_gl.h"
@@ -45,7 +44,7 @@ void gl_present_overlay_end() {
     if (!glp.context || !overlay_surface.renderer || !glp.overlay.id) return;
     overlay_surface_flush();
     int pitch = 0;
-    const void* pixels = sdl_surface_pixels(overlay_surface.surface, pitch);
+    const u8* pixels = overlay_surface_pixels(pitch);
     gl.ActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glp.overlay.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -66,7 +65,7 @@ void gl_present_overlay_end() {
         }
         const int y0 = int(b) * overlay_band_rows, y1 = std::min(glp.overlay.height, int(e) * overlay_band_rows);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, glp.overlay.width, y1 - y0, GL_BGRA, GL_UNSIGNED_BYTE,
-                        static_cast<const u8*>(pixels) + size_t(y0) * size_t(pitch));
+                        pixels + size_t(y0) * size_t(pitch));
         b = e;
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

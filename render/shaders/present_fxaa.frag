@@ -1,16 +1,26 @@
 #version 330 core
-// FXAA in its simple console form over the scaler's output, which was drawn
-// bottom-up into its texture.
+// FXAA in its simple console form over the scaler's output.
+#ifdef VULKAN
+#define PRESENT_FXAA
+#extension GL_GOOGLE_include_directive : require
+#include "present.glsl"
+#else
 uniform sampler2D u_tex;
 uniform vec2 u_px;  // 1 / texture size
 
 in vec2 v_uv;
 out vec4 o_color;
+#endif
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
+#ifdef VULKAN
+    vec2 uv = v_uv;
+#else
+    // OpenGL drew the scaler's output bottom-up into its texture.
     vec2 uv = vec2(v_uv.x, 1.0 - v_uv.y);
+#endif
     vec3 m = texture(u_tex, uv).rgb;
     float l_nw = luma(texture(u_tex, uv + vec2(-1.0, -1.0) * u_px).rgb);
     float l_ne = luma(texture(u_tex, uv + vec2(1.0, -1.0) * u_px).rgb);

@@ -2,6 +2,10 @@
 // The scaler: a picture larger than its output is averaged over up to 4 x 4
 // samples per pixel; otherwise sharp bilinear, flat inside each source texel
 // but for a band about one output pixel wide at its edges.
+#ifdef VULKAN
+#extension GL_GOOGLE_include_directive : require
+#include "present.glsl"
+#else
 uniform sampler2D u_tex;
 uniform vec4 u_rect;      // x, y, w, h of the picture in texels (y = top row)
 uniform vec2 u_tex_size;  // texture size in texels
@@ -9,6 +13,7 @@ uniform vec2 u_out_size;  // output size in pixels
 
 in vec2 v_uv;
 out vec4 o_color;
+#endif
 
 void main() {
     vec2 texel = u_rect.xy + v_uv * u_rect.zw;

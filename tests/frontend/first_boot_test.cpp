@@ -7,8 +7,9 @@
 #include "frontend/sdl_layer.h"
 #include "frontend/settings.h"
 #include "render/renderer_kind.h"
-#include "render/vulkan_device_standin.h"
+#include "render/vulkan_device.h"
 #include "tests/frontend/settings_fixture.h"
+#include "tests/support/present_window.h"
 
 namespace {
 
@@ -79,35 +80,17 @@ TEST_F(FirstBootSettingsTest, StoresWritesAndLogsTheChoice) {
     EXPECT_NE(saved.find("renderer vulkan\n"), std::string::npos);
 }
 
-// The probe of this machine's own Vulkan device (Mesa's lavapipe here): a CPU
-// device, so it is not discrete and gets the class of everything but discrete GPUs.
+// The probe of this machine's own Vulkan device (Mesa's lavapipe here) as the
+// Vulkan presentation chose it: a CPU device, so it is not discrete and gets
+// the class of everything but discrete GPUs.
 TEST_F(FirstBootSettingsTest, RealVulkanDeviceProbe) {
-    if (volkInitialize() != VK_SUCCESS) GTEST_SKIP() << "no Vulkan loader";
-    VkApplicationInfo app{};
-    app.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
-    app.apiVersion = VK_API_VERSION_1_1;
-    VkInstanceCreateInfo info{};
-    info.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
-    info.pApplicationInfo = &app;
-    VkInstance instance = VK_NULL_HANDLE;
-    if (vkCreateInstance(&info, nullptr, &instance) != VK_SUCCESS) GTEST_SKIP() << "no Vulkan driver";
-    volkLoadInstance(instance);
-    u32 count = 0;
-    vkEnumeratePhysicalDevices(instance, &count, nullptr);
-    std::vector<VkPhysicalDevice> devices(count);
-    vkEnumeratePhysicalDevices(instance, &count, devices.data());
-    if (count == 0) {
-        vkDestroyInstance(instance, nullptr);
-        GTEST_SKIP() << "no Vulkan device";
-    }
+    if (!present_window_open(64, 48, renderer_vulkan)) GTEST_SKIP() << present_window_unavailable_reason();
+    ASSERT_NE(vk_physical_device(), VK_NULL_HANDLE);
     VkPhysicalDeviceProperties properties{};
-    vkGetPhysicalDeviceProperties(devices[0], &properties);
-
-    renderer_kind_set(renderer_vulkan);
-    vulkan_device_standin = devices[0];
+    vkGetPhysicalDeviceProperties(vk_physical_device(), &properties);
     DisplayProbe p = display_probe_read();
-    vulkan_device_standin = VK_NULL_HANDLE;
-    vkDestroyInstance(instance, nullptr);
+    present_window_close();
+    EXPECT_EQ(vk_physical_device(), VK_NULL_HANDLE);  // none once Vulkan stopped
 
     EXPECT_TRUE(p.vulkan);
     EXPECT_EQ(p.gpu_name, properties.deviceName);

@@ -4,9 +4,10 @@
 
 #include "frontend/sdl_layer.h"
 #include "frontend/sdl_video.h"
+#include "frontend/sdl_vulkan.h"
 #include "render/present.h"
 #include "render/present_gl.h"
-#include "render/renderer_kind.h"
+#include "render/vk_present.h"
 
 namespace {
 
@@ -15,22 +16,30 @@ std::string reason;
 
 }  // namespace
 
-bool present_window_open(int width, int height) {
+bool present_window_open(int width, int height, s32 kind) {
     present_window_close();
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (kind == renderer_vulkan && !display) {
+        reason = "no display for a Vulkan window (the tests run under Xvfb)";
+        return false;
+    }
+    if (!display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!sdl_start()) {
         reason = "SDL video cannot start: " + sdl_error();
         return false;
     }
-    renderer_kind_set(renderer_opengl);
-    sdl_gl_request_core_33();
-    window = sdl_create_window("presentation test", width, height, window_opengl | window_hidden);
+    renderer_kind_set(kind);
+    if (kind == renderer_vulkan) sdl_vulkan_install();
+    else sdl_gl_request_core_33();
+    const char* name = renderer_kind_name(kind);
+    window = sdl_create_window("presentation test", width, height,
+                               (kind == renderer_vulkan ? window_vulkan : window_opengl) | window_hidden);
     if (!window) {
-        reason = "no OpenGL window: " + sdl_error();
+        reason = std::string("no ") + name + " window: " + sdl_error();
         return false;
     }
     if (!present_init(window)) {
-        reason = "the OpenGL presentation did not start: " + sdl_error();
+        reason = std::string("the ") + name + " presentation did not start: " + sdl_error();
         present_window_close();
         return false;
     }
@@ -41,13 +50,17 @@ void present_window_close() {
     present_shutdown();
     if (window) sdl_destroy_window(window);
     window = nullptr;
+    renderer_kind_set(renderer_opengl);
 }
 
 std::string present_window_unavailable_reason() { return reason; }
 
+SDL_Window* present_window_handle() { return window; }
+
 std::vector<u32> present_window_pixels(s32& width, s32& height) {
     std::vector<u32> pixels;
-    gl_present_read_window(pixels, width, height);
+    if (renderer_kind() == renderer_vulkan) vk_present_read_window(pixels, width, height);
+    else gl_present_read_window(pixels, width, height);
     for (u32& p : pixels) p &= 0xFFFFFF;
     return pixels;
 }

@@ -1,7 +1,8 @@
-// The OpenGL presentation in a real window (Xvfb, or SDL's offscreen driver):
-// software and hardware pictures, the aspect rectangles, the overlay and its
-// pictures, the CRT and FXAA passes against the same formulas evaluated here,
-// the last frame drawn again, and screenshots.
+// Both presentations, OpenGL and Vulkan, in a real window (Xvfb, or SDL's
+// offscreen driver for OpenGL): software and hardware pictures, the aspect
+// rectangles, the overlay and its pictures, the CRT and FXAA passes against
+// the same formulas evaluated here, the last frame drawn again, and
+// screenshots.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +19,9 @@
 #include "render/present.h"
 #include "render/present_frame.h"
 #include "render/present_gl_state.h"
+#include "render/vk_image.h"
+#include "render/vk_present_state.h"
+#include "render/vk_staging.h"
 #include "render/present_time.h"
 #include "runtime/log.h"
 #include "tests/render/gl_fixture.h"
@@ -60,17 +64,43 @@ float channel_error(const Rgb& want, u32 got) {
     return 255.0f * std::max({std::fabs(want.r - g.r), std::fabs(want.g - g.g), std::fabs(want.b - g.b)});
 }
 
-Picture read_texture_bgra(GLuint texture, s32 width, s32 height) {
-    Picture p{width, height, std::vector<u32>(size_t(width) * size_t(height))};
-    GLuint fbo = 0;
-    gl.GenFramebuffers(1, &fbo);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, p.pixels.data());
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.DeleteFramebuffers(1, &fbo);
-    return p;
+// A picture as an image of the running presentation, for present_frame: an
+// OpenGL texture, or a registered Vulkan image.
+struct SourceImage {
+    u32 handle = 0;
+    GLuint texture = 0;
+    VulkanImage vulkan;
+};
+
+void make_source(SourceImage& source, const Picture& p) {
+    if (renderer_kind() == renderer_vulkan) {
+        ASSERT_TRUE(vk_image_create(source.vulkan, p.width, p.height, VK_FORMAT_B8G8R8A8_UNORM,
+                                    VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, 1, 1));
+        vk_staging_upload_rows(source.vulkan, reinterpret_cast<const u8*>(p.pixels.data()), size_t(p.width) * 4, 0,
+                               p.height);
+        source.handle = vk_image_register(source.vulkan);
+        return;
+    }
+    source.texture = gl_present_texture(p.width, p.height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.width, p.height, GL_BGRA, GL_UNSIGNED_BYTE, p.pixels.data());
+    source.handle = source.texture;
+}
+
+void free_source(SourceImage& source) {
+    if (source.texture) glDeleteTextures(1, &source.texture);
+    vk_image_destroy(source.vulkan);
+}
+
+// The FXAA pass's intermediate image: an identity that changes when it is
+// made anew, and its size.
+struct Intermediate {
+    u64 identity;
+    s32 width, height;
+};
+Intermediate fxaa_intermediate() {
+    if (renderer_kind() == renderer_vulkan)
+        return {u64(vkp.fxaa_image.image), vkp.fxaa_image.width, vkp.fxaa_image.height};
+    return {glp.fxaa_image.id, glp.fxaa_image.width, glp.fxaa_image.height};
 }
 
 // A BMP file as this program writes it, read back.
@@ -98,7 +128,7 @@ Picture window_now() {
     return p;
 }
 
-class PresentGl : public testing::Test {
+class PresentWindow : public testing::TestWithParam<s32> {
 protected:
     void TearDown() override {
         // The hardware renderer lives in the window's context: it stops first.
@@ -109,9 +139,9 @@ protected:
 };
 
 #define OPEN_OR_SKIP(w, h) \
-    if (!present_window_open(w, h)) GTEST_SKIP() << present_window_unavailable_reason()
+    if (!present_window_open(w, h, GetParam())) GTEST_SKIP() << present_window_unavailable_reason()
 
-TEST_F(PresentGl, AThreeTimesScaleKeepsEveryTexel) {
+TEST_P(PresentWindow, AThreeTimesScaleKeepsEveryTexel) {
     OPEN_OR_SKIP(960, 720);
     std::vector<u32> grid(320 * 240);
     for (u32 y = 0; y < 240; y++)
@@ -130,7 +160,7 @@ TEST_F(PresentGl, AThreeTimesScaleKeepsEveryTexel) {
 // The software renderer's picture: the display area of VRAM converted and
 // uploaded, here reaching past VRAM's right and bottom edges (15-bit) and past
 // the end of its line's bytes (24-bit), then shot to a BMP file.
-TEST_F(PresentGl, ColourBarsFromVideoMemoryInAScreenshot) {
+TEST_P(PresentWindow, ColourBarsFromVideoMemoryInAScreenshot) {
     OPEN_OR_SKIP(960, 720);
     test_machine_reset();
     const u16 bars15[8] = {0xFFFF, 0x03FF, 0x7FE0, 0x03E0, 0x7C1F, 0x001F, 0x7C00, 0x0001};  // mask bit on white
@@ -176,7 +206,8 @@ TEST_F(PresentGl, ColourBarsFromVideoMemoryInAScreenshot) {
 // The hardware renderer draws in the presentation's context; its picture is
 // presented from its own image. A second window's context gets the
 // renderer's programs and buffers made anew.
-TEST_F(PresentGl, TheHardwareRenderersPicture) {
+TEST_P(PresentWindow, TheHardwareRenderersPicture) {
+    if (GetParam() == renderer_vulkan) GTEST_SKIP() << "the hardware renderer has no Vulkan back end yet";
     for (int window = 0; window < 2; window++) {
         SCOPED_TRACE(window);
         OPEN_OR_SKIP(640, 480);
@@ -198,7 +229,7 @@ TEST_F(PresentGl, TheHardwareRenderersPicture) {
 
 // The picture takes the aspect mode's rectangle, truncated to whole pixels;
 // the rest of the window is black.
-TEST_F(PresentGl, AspectRectanglesInTheWindow) {
+TEST_P(PresentWindow, AspectRectanglesInTheWindow) {
     struct Case {
         s32 aspect;
         s32 left, top, width, height;  // from the window's top-left corner
@@ -251,7 +282,7 @@ TEST_F(PresentGl, AspectRectanglesInTheWindow) {
 
 // The overlay is blended over the picture in the window's 4:3 rectangle by
 // its alpha; the pictures of the two slots likewise, 1:1 from the bottom left.
-TEST_F(PresentGl, TheOverlayAndItsPicturesBlendOverThePicture) {
+TEST_P(PresentWindow, TheOverlayAndItsPicturesBlendOverThePicture) {
     OPEN_OR_SKIP(1280, 720);
     ui_textures_standin = UiTexturesStandin{};
     const u32 base = 0x204060;
@@ -305,7 +336,7 @@ TEST_F(PresentGl, TheOverlayAndItsPicturesBlendOverThePicture) {
 
 // Without a picture yet the window becomes black; afterwards the last picture
 // is drawn again with the options of the moment.
-TEST_F(PresentGl, TheLastPictureDrawnAgain) {
+TEST_P(PresentWindow, TheLastPictureDrawnAgain) {
     OPEN_OR_SKIP(400, 300);
     const std::vector<u32> white(400 * 300, 0xFFFFFFFF);
     present_overlay_picture(0, white.data(), 400, 300, 0, 0, true);
@@ -333,20 +364,20 @@ TEST_F(PresentGl, TheLastPictureDrawnAgain) {
 // large arguments, which no two float implementations agree on: each pixel
 // must lie between the noiseless value and the value with the most noise,
 // and the noise must be there on average.
-TEST_F(PresentGl, TheCrtFilterMatchesItsFormulas) {
+TEST_P(PresentWindow, TheCrtFilterMatchesItsFormulas) {
     OPEN_OR_SKIP(256, 192);
     Picture source{128, 128, std::vector<u32>(128 * 128, 0xFF00FF)};
     const s32 rx = 32, ry = 40, rw = 64, rh = 48;
     for (s32 y = 0; y < rh; y++)
         for (s32 x = 0; x < rw; x++)
             source.pixels[size_t(ry + y) * 128 + size_t(rx + x)] = u32(96 + x) << 16 | u32(110 + y) << 8 | u32(128 - x / 4);
-    GLuint texture = gl_present_texture(128, 128);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 128, 128, GL_BGRA, GL_UNSIGNED_BYTE, source.pixels.data());
+    SourceImage texture;
+    make_source(texture, source);
     present_clock_ms = [] { return u64(601250); };  // ten minutes wrap: 1.25 s
     PresentOptions crt;
     crt.crt = 1;
     crt.fxaa = 1;  // ignored under the CRT filter
-    present_frame(texture, 128, 128, rx, ry, rw, rh, 480, crt);
+    present_frame(texture.handle, 128, 128, rx, ry, rw, rh, 480, crt);
     const Picture shown = window_now();
 
     const float W = 256, H = 192, T = 1.25f, lines = 240;
@@ -406,24 +437,25 @@ TEST_F(PresentGl, TheCrtFilterMatchesItsFormulas) {
     // The mean of 0.015 r^1.5 for r spread evenly over 0..1 is 0.006.
     ASSERT_GT(noisy, 0);
     EXPECT_NEAR(noise_sum / float(noisy) * 255.0f, 0.006f * 255.0f, 0.6f);
-    glDeleteTextures(1, &texture);
+    free_source(texture);
 }
 
-// The FXAA pass against its formulas evaluated here on the scaler's output,
-// which stays in its intermediate image; that image is kept while the
-// picture's size stays.
-TEST_F(PresentGl, FxaaMatchesItsFormulas) {
+// The FXAA pass against its formulas evaluated here on the scaler's output
+// (the window's picture without FXAA, of the same size as the intermediate
+// image); that image is kept while the picture's size stays.
+TEST_P(PresentWindow, FxaaMatchesItsFormulas) {
     OPEN_OR_SKIP(256, 192);
     std::vector<u32> stripes(64 * 48);
     for (u32 y = 0; y < 48; y++)
         for (u32 x = 0; x < 64; x++) stripes[y * 64 + x] = (x + 2 * y) % 16 < 8 ? 0xF0F0F0 : 0x202020;
+    present_upload_frame(stripes.data(), 64, 48, PresentOptions{});
+    const Picture middle = window_now();
     PresentOptions fxaa;
     fxaa.fxaa = 1;
     present_upload_frame(stripes.data(), 64, 48, fxaa);
     const Picture shown = window_now();
-    ASSERT_EQ(glp.fxaa_image.width, 256);
-    ASSERT_EQ(glp.fxaa_image.height, 192);
-    const Picture middle = read_texture_bgra(glp.fxaa_image.id, 256, 192);
+    ASSERT_EQ(fxaa_intermediate().width, 256);
+    ASSERT_EQ(fxaa_intermediate().height, 192);
 
     auto luma = [](const Rgb& c) { return c.r * 0.299f + c.g * 0.587f + c.b * 0.114f; };
     const float pxw = 1.0f / 256, pxh = 1.0f / 192;
@@ -431,7 +463,7 @@ TEST_F(PresentGl, FxaaMatchesItsFormulas) {
     int changed = 0;
     for (s32 py = 0; py < 192; py++)
         for (s32 px = 0; px < 256; px++) {
-            const float u = (float(px) + 0.5f) / 256, v = 1 - (float(py) + 0.5f) / 192;
+            const float u = (float(px) + 0.5f) / 256, v = (float(py) + 0.5f) / 192;
             auto at = [&](float dx, float dy) { return sample(middle, u + dx, v + dy); };
             const Rgb m = at(0, 0);
             const float nw = luma(at(-pxw, -pxh)), ne = luma(at(pxw, -pxh)), sw = luma(at(-pxw, pxh)),
@@ -460,15 +492,18 @@ TEST_F(PresentGl, FxaaMatchesItsFormulas) {
     EXPECT_LE(worst, 2.0f);
     EXPECT_GT(changed, 100);  // the pass did smooth the stairs
 
-    const GLuint kept = glp.fxaa_image.id;
+    const u64 kept = fxaa_intermediate().identity;
     PresentOptions crt;
     crt.crt = 1;
     present_upload_frame(stripes.data(), 64, 48, crt);
     present_upload_frame(stripes.data(), 64, 48, fxaa);
-    EXPECT_EQ(glp.fxaa_image.id, kept);
+    EXPECT_EQ(fxaa_intermediate().identity, kept);
     fxaa.aspect = 1;  // 256 x 144
     present_upload_frame(stripes.data(), 64, 48, fxaa);
-    EXPECT_EQ(glp.fxaa_image.height, 144);
+    EXPECT_EQ(fxaa_intermediate().height, 144);
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, PresentWindow, testing::Values(renderer_opengl, renderer_vulkan),
+                         [](const auto& info) { return std::string(renderer_kind_name(info.param)); });
 
 }  // namespace
