@@ -212,10 +212,10 @@ VkSampler make_sampler(VkFilter filter) {
 }
 
 void create_descriptors() {
-    const VkDescriptorPoolSize size{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 256};
+    const VkDescriptorPoolSize size{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, u32(vk_descriptor_pool_sets)};
     auto pool = vk_struct<VkDescriptorPoolCreateInfo>(VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO);
     pool.flags = VK_DESCRIPTOR_POOL_CREATE_FREE_DESCRIPTOR_SET_BIT;
-    pool.maxSets = 256;
+    pool.maxSets = u32(vk_descriptor_pool_sets);
     pool.poolSizeCount = 1;
     pool.pPoolSizes = &size;
     vkCreateDescriptorPool(vkc.device, &pool, nullptr, &vkc.descriptor_pool);

@@ -19,6 +19,9 @@
 struct SDL_Window;
 struct VulkanImage;
 
+// The descriptor pool's size in sets (and combined image samplers).
+constexpr size_t vk_descriptor_pool_sets = 256;
+
 struct VulkanContext {
     VkInstance instance = VK_NULL_HANDLE;
     VkSurfaceKHR surface = VK_NULL_HANDLE;

@@ -55,7 +55,9 @@ VkDescriptorSet vk_image_descriptor(const VulkanImage& image, bool linear) {
     info.descriptorSetCount = 1;
     info.pSetLayouts = &vkc.set_layout;
     VkDescriptorSet set = VK_NULL_HANDLE;
-    const VkResult r = vkAllocateDescriptorSets(vkc.device, &info, &set);
+    // The pool holds 256 sets; not every driver says so when more are asked for.
+    const VkResult r = vkc.descriptors.size() >= vk_descriptor_pool_sets ? VK_ERROR_OUT_OF_POOL_MEMORY
+                                                                         : vkAllocateDescriptorSets(vkc.device, &info, &set);
     if (r != VK_SUCCESS) {
         vk_log_failure("descriptor set", r);
         return VK_NULL_HANDLE;

@@ -70,10 +70,13 @@ bool vk_swapchain_create() {
     VkSurfaceCapabilitiesKHR caps{};
     vkGetPhysicalDeviceSurfaceCapabilitiesKHR(vkc.physical_device, vkc.surface, &caps);
     VkExtent2D extent = caps.currentExtent;
+    int w = 0, h = 0;
+    window_pixels(w, h);
+    // A window of no size (minimised) gets no swapchain, whatever the surface
+    // still reports.
+    if (w <= 0 || h <= 0) return false;
     if (extent.width == 0xFFFFFFFF) {
-        int w = 0, h = 0;
-        window_pixels(w, h);
-        extent = {u32(std::max(w, 0)), u32(std::max(h, 0))};
+        extent = {u32(w), u32(h)};
         extent.width = std::clamp(extent.width, caps.minImageExtent.width, caps.maxImageExtent.width);
         extent.height = std::clamp(extent.height, caps.minImageExtent.height, caps.maxImageExtent.height);
     }

@@ -20,6 +20,7 @@
 #include "frontend/window_open.h"
 #include "render/hw_renderer.h"
 #include "render/renderer_kind.h"
+#include "render/vulkan_device.h"
 #include "tests/frontend/settings_fixture.h"
 #include "tests/support/machine.h"
 #include "tests/support/recording_present.h"
@@ -100,6 +101,8 @@ protected:
     }
 
     static bool vulkan_windows() { return std::getenv("DISPLAY") != nullptr; }
+    // The Vulkan loader finds no driver, so Vulkan cannot start.
+    static void vulkan_never_starts() { setenv("VK_ICD_FILENAMES", "/nonexistent/no_vulkan_driver.json", 1); }
 
     void SetUp() override {
         SettingsTest::SetUp();
@@ -116,6 +119,7 @@ protected:
 
     void TearDown() override {
         frontend_shutdown();
+        unsetenv("VK_ICD_FILENAMES");
         recording_present_remove();
         renderer_override = -1;
         window_create_fault = nullptr;
@@ -168,12 +172,13 @@ TEST_F(FrontendStartTest, OpensTheSavedRendererWithoutFirstBoot) {
     EXPECT_FALSE(graphics_started);
 }
 
-// Vulkan does not run yet, so the first boot (Vulkan first) falls back to OpenGL
-// and chooses its settings for OpenGL.
+// The first boot tries Vulkan first; where it cannot start it falls back to
+// OpenGL and chooses its settings for OpenGL.
 TEST_F(FrontendStartTest, FirstBootTriesVulkanThenFallsBack) {
+    vulkan_never_starts();
     std::string log = start();
     // Without a display SDL cannot even make a Vulkan window; with one the
-    // Vulkan presentation (not built yet) refuses it.
+    // Vulkan presentation finds no driver.
     ASSERT_FALSE(recording_present.init_kinds.empty());
     EXPECT_EQ(recording_present.init_kinds.back(), renderer_opengl);
     EXPECT_TRUE(has(log, "Vulkan did not start; using OpenGL")) << log;
@@ -183,6 +188,22 @@ TEST_F(FrontendStartTest, FirstBootTriesVulkanThenFallsBack) {
     std::string saved = read_whole_file(test_settings_file());
     EXPECT_TRUE(has(saved, "renderer opengl\n")) << saved;
     EXPECT_TRUE(has(saved, "fullscreen 1\n")) << saved;
+}
+
+// Where Vulkan runs (lavapipe under Xvfb here) the first boot keeps it and
+// chooses its settings for the Vulkan device it found.
+TEST_F(FrontendStartTest, FirstBootStartsVulkan) {
+    if (!vulkan_windows()) GTEST_SKIP() << "SDL makes no Vulkan windows without a display";
+    std::string log = start();
+    EXPECT_EQ(recording_present.init_kinds, std::vector<s32>{renderer_vulkan});
+    EXPECT_EQ(renderer_kind(), renderer_vulkan);
+    EXPECT_NE(vk_physical_device(), VK_NULL_HANDLE);
+    EXPECT_TRUE(has(log, "renderer: Vulkan")) << log;
+    EXPECT_FALSE(has(log, "Vulkan did not start")) << log;
+    EXPECT_TRUE(has(log, "first boot: llvmpipe")) << log;
+    EXPECT_TRUE(has(read_whole_file(test_settings_file()), "renderer vulkan\n"));
+    frontend_shutdown();
+    EXPECT_EQ(vk_physical_device(), VK_NULL_HANDLE);
 }
 
 TEST_F(FrontendStartTest, OpenGLFailureFallsBackToVulkan) {
@@ -216,6 +237,7 @@ TEST_F(FrontendStartTest, CrashWithOpenGLAskedForFallsBackInPlace) {
 TEST_F(FrontendStartTest, NoRendererAtAllIsFatal) {
     write_whole_file(test_settings_file(), "renderer opengl\n");
     recording_present.refuse_opengl = true;
+    vulkan_never_starts();
     EXPECT_DEATH(frontend_start("Corvanix", 2), "Could not start the graphics: this needs OpenGL 3.3 or Vulkan 1.3.");
 }
 
@@ -280,7 +302,9 @@ protected:
     int run_child(const std::string& folder, int crashes, std::string& out) {
         std::ofstream(folder + "/crashes") << crashes;
         std::string exe = fs::read_symlink("/proc/self/exe").string();
-        std::string command = "cd '" + folder + "' && env -u VELD_RESTARTED VELD_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy"
+        std::string command = "cd '" + folder +
+                              "' && env -u VELD_RESTARTED VELD_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy"
+                              " VK_ICD_FILENAMES=/nonexistent/no_vulkan_driver.json"
                               " CORVANIX_TEST_SETTINGS='" + folder + "/settings.ini' CORVANIX_TEST_CRASHES='" + folder +
                               "/crashes' '" + exe +
                               "' --gtest_also_run_disabled_tests"
