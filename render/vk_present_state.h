@@ -21,6 +21,7 @@ struct VkPresent {
 
     VkSwapchainKHR swapchain = VK_NULL_HANDLE;
     VkSurfaceFormatKHR format{};
+    VkPresentModeKHR present_mode = VK_PRESENT_MODE_FIFO_KHR;
     std::vector<VulkanImage> images;      // borrowed from the swapchain, with views of their own
     std::vector<VkSemaphore> rendered;    // per swapchain image
     bool acquired = false;

@@ -101,6 +101,7 @@ bool vk_swapchain_create() {
         info.compositeAlpha =
             VkCompositeAlphaFlagBitsKHR(caps.supportedCompositeAlpha & (~caps.supportedCompositeAlpha + 1));
     info.presentMode = vk_choose_present_mode(vkp.vsync, vk_present_modes());
+    vkp.present_mode = info.presentMode;
     info.clipped = VK_TRUE;
     if (vkCreateSwapchainKHR(vkc.device, &info, nullptr, &vkp.swapchain) != VK_SUCCESS) {
         vkp.swapchain = VK_NULL_HANDLE;

@@ -17,6 +17,7 @@
 #include "render/vk_pipeline.h"
 #include "render/vk_present.h"
 #include "render/vk_present_state.h"
+#include "render/vk_swapchain_choice.h"
 #include "render/vk_window.h"
 #include "tests/support/present_window.h"
 
@@ -59,7 +60,6 @@ TEST_F(VulkanPresentTest, AResizeIsNoticedAtThePresent) {
     OPEN_OR_SKIP(320, 240);
     frame(0xFF0000);
     present_finish();
-    const VkSwapchainKHR before = vkp.swapchain;
     SDL_SetWindowSize(present_window_handle(), 400, 300);
     for (int i = 0; i < 50; i++) {
         int w = 0, h = 0;
@@ -74,7 +74,6 @@ TEST_F(VulkanPresentTest, AResizeIsNoticedAtThePresent) {
     EXPECT_TRUE(vkp.recreate);
     frame(0x00FF00);
     const Shown s = shown();
-    EXPECT_NE(vkp.swapchain, before);
     EXPECT_EQ(s.width, 400);
     EXPECT_EQ(s.height, 300);
     EXPECT_EQ(s.at(200, 150), 0x00FF00u);
@@ -87,18 +86,21 @@ TEST_F(VulkanPresentTest, AVsyncChangeMakesTheSwapchainAnew) {
     OPEN_OR_SKIP(64, 48);
     frame(0x0000FF);
     present_finish();
-    VkSwapchainKHR before = vkp.swapchain;
+    EXPECT_EQ(vkp.present_mode, VK_PRESENT_MODE_FIFO_KHR);
     EXPECT_TRUE(present_set_vsync(true));  // no change
-    frame(0x0000FF);
-    present_finish();
-    EXPECT_EQ(vkp.swapchain, before);
+    EXPECT_FALSE(vkp.recreate);
     const std::vector<VkPresentModeKHR> modes = vk_present_modes();
-    const bool unpaced = std::find(modes.begin(), modes.end(), VK_PRESENT_MODE_IMMEDIATE_KHR) != modes.end() ||
-                         std::find(modes.begin(), modes.end(), VK_PRESENT_MODE_MAILBOX_KHR) != modes.end();
-    EXPECT_EQ(present_set_vsync(false), unpaced);
+    const VkPresentModeKHR unpaced = vk_choose_present_mode(false, modes);
+    EXPECT_EQ(present_set_vsync(false), unpaced != VK_PRESENT_MODE_FIFO_KHR);
+    EXPECT_TRUE(vkp.recreate);
     frame(0x0000FF);
-    EXPECT_NE(vkp.swapchain, before);
+    EXPECT_FALSE(vkp.recreate);
+    EXPECT_EQ(vkp.present_mode, unpaced);
     EXPECT_EQ(shown().at(32, 24), 0x0000FFu);
+    present_finish();
+    present_set_vsync(true);
+    frame(0x0000FF);
+    EXPECT_EQ(vkp.present_mode, VK_PRESENT_MODE_FIFO_KHR);
     present_finish();
 }
 
