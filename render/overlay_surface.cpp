@@ -80,3 +80,21 @@ void overlay_surface_free() {
 const u8* overlay_surface_pixels(int& pitch) {
     return static_cast<const u8*>(sdl_surface_pixels(overlay_surface.surface, pitch));
 }
+
+void overlay_surface_changed_rows(std::vector<u8>& held, const std::function<void(int y0, int y1)>& upload) {
+    const std::vector<u8>& drawn = overlay_surface.drawn;
+    held.resize(drawn.size(), 1);
+    for (size_t b = 0; b < drawn.size();) {
+        if (!drawn[b] && !held[b]) {
+            b++;
+            continue;
+        }
+        size_t e = b;
+        while (e < drawn.size() && (drawn[e] || held[e])) {
+            held[e] = drawn[e];
+            e++;
+        }
+        upload(int(b) * overlay_band_rows, std::min(overlay_surface.height, int(e) * overlay_band_rows));
+        b = e;
+    }
+}

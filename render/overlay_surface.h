@@ -1,6 +1,7 @@
 // The UI overlay: a 32-bit surface of the window's 4:3 size (480 to 2,160
 // lines) with SDL's software renderer drawing into it in 640 x 480 units.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "runtime/types.h"
@@ -36,5 +37,10 @@ SDL_Renderer* overlay_surface_begin(bool& recreated);
 void overlay_surface_flush();
 // The surface's pixels (ARGB8888 words, bytes B, G, R, A) and its pitch in bytes.
 const u8* overlay_surface_pixels(int& pitch);
+// Brings a texture or image that holds the surface's earlier bands up to
+// date: `held` tells per band whether it holds something from before; the
+// bands drawn now or held before are handed to `upload` as runs of rows
+// [y0, y1), neighbouring bands in one run, and `held` becomes what was drawn.
+void overlay_surface_changed_rows(std::vector<u8>& held, const std::function<void(int y0, int y1)>& upload);
 // Releases the renderer (with the UI's textures made for it) and the surface.
 void overlay_surface_free();

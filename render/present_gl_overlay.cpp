@@ -49,25 +49,10 @@ void gl_present_overlay_end() {
     glBindTexture(GL_TEXTURE_2D, glp.overlay.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
-    // Only the bands drawn now or in the texture from before are uploaded;
-    // neighbouring ones in one go.
-    const std::vector<u8>& drawn = overlay_surface.drawn;
-    std::vector<u8>& held = glp.overlay_bands;
-    for (size_t b = 0; b < drawn.size();) {
-        if (!drawn[b] && !held[b]) {
-            b++;
-            continue;
-        }
-        size_t e = b;
-        while (e < drawn.size() && (drawn[e] || held[e])) {
-            held[e] = drawn[e];
-            e++;
-        }
-        const int y0 = int(b) * overlay_band_rows, y1 = std::min(glp.overlay.height, int(e) * overlay_band_rows);
+    overlay_surface_changed_rows(glp.overlay_bands, [&](int y0, int y1) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, glp.overlay.width, y1 - y0, GL_BGRA, GL_UNSIGNED_BYTE,
                         pixels + size_t(y0) * size_t(pitch));
-        b = e;
-    }
+    });
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     int width = 0, height = 0;
     sdl_window_size_in_pixels(present_window, width, height);

@@ -1,8 +1,6 @@
 // The Vulkan presentation's end of the frame: the UI overlay and the two
 // pictures blended over the picture, and the swapchain image read back for
 // screenshots.
-#include <algorithm>
-
 #include "render/overlay_surface.h"
 #include "render/present_rect.h"
 #include "render/screenshot_bmp.h"
@@ -51,24 +49,9 @@ void vk_present_overlay_end() {
     }
     int pitch = 0;
     const u8* pixels = overlay_surface_pixels(pitch);
-    // Only the bands drawn now or in the image from before are uploaded;
-    // neighbouring ones in one go.
-    const std::vector<u8>& drawn = overlay_surface.drawn;
-    std::vector<u8>& held = vkp.overlay_bands;
-    for (size_t b = 0; b < drawn.size();) {
-        if (!drawn[b] && !held[b]) {
-            b++;
-            continue;
-        }
-        size_t e = b;
-        while (e < drawn.size() && (drawn[e] || held[e])) {
-            held[e] = drawn[e];
-            e++;
-        }
-        const s32 y0 = s32(b) * overlay_band_rows, y1 = std::min(image.height, s32(e) * overlay_band_rows);
+    overlay_surface_changed_rows(vkp.overlay_bands, [&](int y0, int y1) {
         vk_staging_upload_rows(image, pixels + size_t(y0) * size_t(pitch), size_t(pitch), y0, y1 - y0);
-        b = e;
-    }
+    });
     const PictureRect r = present_fit_4_3(float(target->width), float(target->height));
     draw_blended(*target, image, r);
 }
