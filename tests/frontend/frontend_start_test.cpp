@@ -177,8 +177,7 @@ TEST_F(FrontendStartTest, OpensTheSavedRendererWithoutFirstBoot) {
 TEST_F(FrontendStartTest, FirstBootTriesVulkanThenFallsBack) {
     vulkan_never_starts();
     std::string log = start();
-    // Without a display SDL cannot even make a Vulkan window; with one the
-    // Vulkan presentation finds no driver.
+    // Without a Vulkan driver SDL makes no Vulkan window.
     ASSERT_FALSE(recording_present.init_kinds.empty());
     EXPECT_EQ(recording_present.init_kinds.back(), renderer_opengl);
     EXPECT_TRUE(has(log, "Vulkan did not start; using OpenGL")) << log;
