@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "render/vk_present_state.h"
 #include "render/vk_swapchain_choice.h"
 #include "render/vk_window.h"
+#include "render/vulkan_device.h"
 #include "tests/support/present_window.h"
 
 namespace {
@@ -52,6 +54,30 @@ Shown shown() {
 void frame(u32 colour, const PresentOptions& options = {}) {
     const std::vector<u32> flat(4 * 3, colour);
     present_upload_frame(flat.data(), 4, 3, options);
+}
+
+// A start that fails half-way (here: no driver when the instance is made)
+// logs why, leaves nothing behind and does not stand in the way of a later
+// start.
+TEST_F(VulkanPresentTest, AFailedStartLeavesNothingBehind) {
+    OPEN_OR_SKIP(64, 48);
+    SDL_Window* window = present_window_handle();
+    present_shutdown();
+    setenv("VK_ICD_FILENAMES", "/nonexistent/no_vulkan_driver.json", 1);
+    testing::internal::CaptureStderr();
+    const bool started = present_init(window);
+    const std::string log = testing::internal::GetCapturedStderr();
+    unsetenv("VK_ICD_FILENAMES");
+    EXPECT_FALSE(started);
+    EXPECT_NE(log.find("Vulkan: create instance failed ("), std::string::npos) << log;
+    EXPECT_FALSE(vk_context_ready());
+    EXPECT_EQ(vk_physical_device(), VK_NULL_HANDLE);
+    EXPECT_EQ(vkc.instance, VkInstance(VK_NULL_HANDLE));
+    present_finish();  // harmless while nothing runs
+    ASSERT_TRUE(present_init(window));
+    frame(0x00FF00);
+    EXPECT_EQ(shown().at(32, 24), 0x00FF00u);
+    present_finish();
 }
 
 // A resize is noticed at the present; the next frame is drawn into a
