@@ -23,23 +23,32 @@ void function_map_build(const FunctionTableEntry* entries, u32 count) {
 
 void function_map_clear() { std::memset(function_slots, 0, sizeof function_slots); }
 
-void call_mips(CpuContext* ctx, u32 addr) {
+namespace {
+
+// The BIOS vectors, then the native at the address, then the interpreter.
+void call_address(CpuContext* ctx, u32 addr) {
     u32 low = addr & 0x1FFFFFFF;
     if (low == 0xC0) return bios_c0_call(ctx);
     if (low == 0xB0) return bios_b0_call(ctx);
     if (low == 0xA0) return bios_a0_call(ctx);
     u32 key = function_key(addr);
-    if (CVX_UNLIKELY(seam_active) && seam_try_call(ctx, key)) return;
     if (NativeFn fn = function_map_lookup(key)) return run_native(ctx, fn);
     call_miss(ctx, key);
 }
 
+}  // namespace
+
+void call_mips(CpuContext* ctx, u32 addr) {
+    if (CVX_UNLIKELY(seam_active) && seam_try_call(ctx, CallKind::by_address, addr)) return;
+    call_address(ctx, addr);
+}
+
 void jump_mips(CpuContext* ctx, u32 addr, u32 ret) {
     if (addr == ret) return;
+    if (CVX_UNLIKELY(seam_active) && seam_try_call(ctx, CallKind::jump, addr)) return;
     u32 low = addr & 0x1FFFFFFF;
-    if (low == 0xA0 || low == 0xB0 || low == 0xC0) return call_mips(ctx, addr);
+    if (low == 0xA0 || low == 0xB0 || low == 0xC0) return call_address(ctx, addr);
     u32 key = function_key(addr);
-    if (CVX_UNLIKELY(seam_active) && seam_try_call(ctx, key)) return;
     if (NativeFn fn = function_map_lookup(key)) return run_native(ctx, fn);
     interpret_jump(ctx, key, ret);
 }

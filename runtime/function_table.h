@@ -2,6 +2,7 @@
 // native function, generated at build time from the markers in the game's
 // sources, and the constants of the executable the functions were made from.
 #pragma once
+#include "runtime/code_sites.h"
 #include "runtime/cpu_context.h"
 
 using NativeFn = void (*)(CpuContext*);
@@ -23,6 +24,8 @@ struct FunctionTable {
     const FunctionTableEntry* entries;  // sorted by address, no address twice
     FunctionTableHeader header;
     u32 entry_point;  // the executable's initial pc
+    const char* const* names = nullptr;  // each entry's native, in entry order
+    const CodeSites* sites = nullptr;    // the return sites and frames of the natives
 };
 
 // The game's table, generated from game/.

@@ -7,8 +7,10 @@
 // at every loop edge, stores honour the slow path, calls set ra exactly.
 #pragma once
 #include <cstring>
+#include <initializer_list>
 
 #include "runtime/bus.h"
+#include "runtime/code_sites.h"
 #include "runtime/cpu_context.h"
 #include "runtime/dispatch.h"
 #include "runtime/events.h"
@@ -242,11 +244,73 @@ inline void divu(CpuContext* ctx, u32 a, u32 b) {
 }
 
 // ---- Stack frames in emulated RAM -----------------------------------------------
+// A routine's frame is declared once, before the routine, with its size and its
+// saved registers at their offsets from the lowered sp:
+//
+//   FRAME(vsync_wait, 40, ra, 32, s1, 28, s0, 24);
+//
+// and the routine opens and closes it with prologue(ctx, vsync_wait_frame) and
+// epilogue(ctx, vsync_wait_frame), which save and restore exactly those slots.
+// FRAME_CHOSEN declares a frame whose layout is not known from the game's
+// documentation: start-up replaces it with the prologue of the disc's routine
+// when that parses cleanly, so its size and slots are read from the record.
 
+// The frame of `size` bytes with the (register, offset) pairs given; a layout
+// that cannot be right (an offset outside the frame or not a word, a register
+// or an offset twice, sp or r0 saved) does not compile.
+consteval Frame frame_layout(u32 size, std::initializer_list<u32> pairs) {
+    if (size % 4 != 0) throw "a frame's size is a whole number of words";
+    if (pairs.size() % 2 != 0) throw "a frame lists registers and offsets in pairs";
+    if (pairs.size() / 2 > Frame::max_slots) throw "too many saved registers";
+    Frame f{size, 0, {}};
+    const u32* p = pairs.begin();
+    for (; p != pairs.end(); p += 2) {
+        u32 reg = p[0];
+        u32 offset = p[1];
+        if (reg == zero || reg == sp || reg > ra) throw "r0 and sp are never saved in a frame";
+        if (offset % 4 != 0 || offset + 4 > size) throw "a saved register's slot lies outside the frame";
+        for (u32 i = 0; i < f.count; i++) {
+            if (f.slots[i].reg == reg) throw "a register is saved twice";
+            if (f.slots[i].offset == offset) throw "two registers share a slot";
+        }
+        f.slots[f.count++] = FrameSlot{u16(reg), u16(offset)};
+    }
+    return f;
+}
+
+// Lowers sp by the frame's size and saves its registers.
+inline void prologue(CpuContext* ctx, const Frame& f) {
+    ctx->r[sp] -= f.size;
+    for (u32 i = 0; i < f.count; i++) store_word(ctx, Reg(f.slots[i].reg), ctx->r[sp] + f.slots[i].offset);
+}
+
+// Restores the frame's registers and raises sp by its size.
+inline void epilogue(CpuContext* ctx, const Frame& f) {
+    for (u32 i = 0; i < f.count; i++) load_word(ctx, Reg(f.slots[i].reg), ctx->r[sp] + f.slots[i].offset);
+    ctx->r[sp] += f.size;
+}
+
+// Inside an open frame: the address of the caller's argument slot n (0-3 are
+// the home slots of a0-a3, 4 and up the arguments passed on the stack).
+inline u32 arg_slot(CpuContext* ctx, const Frame& f, u32 n) { return ctx->r[sp] + f.size + 4 * n; }
+
+// The older piecewise forms, for routines not yet written with a frame record.
 inline void frame_alloc(CpuContext* ctx, u32 size) { ctx->r[sp] -= size; }
 inline void frame_free(CpuContext* ctx, u32 size) { ctx->r[sp] += size; }
 inline void save(CpuContext* ctx, Reg r, u32 offset) { store_word(ctx, r, ctx->r[sp] + offset); }
 inline void restore(CpuContext* ctx, Reg r, u32 offset) { load_word(ctx, r, ctx->r[sp] + offset); }
+
+// ---- Return addresses ---------------------------------------------------------------
+// A return address that the game's documentation names is written as it is:
+// CALL(vsync_wait_until, 0x800863e4). One that was chosen instead (inside the
+// caller, rising in call order) is written CHOSEN(0x8006b9a4) in the same
+// place: CALL(heap_alloc, CHOSEN(0x800100b4)), call_reg(ctx, t, CHOSEN(...)),
+// bios_call(ctx, 0xA0, 0x2A, CHOSEN(...)). The build collects each one with
+// its caller and callee; start-up may move it to the disc's return address,
+// and the call reads it from here.
+template <u32 A>
+    requires((A & 0xFFE00003u) == 0x80000000u)
+inline u32 chosen_return = A;
 
 // ---- Calls and jumps ---------------------------------------------------------------
 
@@ -254,7 +318,7 @@ inline void restore(CpuContext* ctx, Reg r, u32 offset) { load_word(ctx, r, ctx-
 // Tests may replace the callee by its address (the test seam).
 inline void call(CpuContext* ctx, u32 callee_addr, NativeFn callee, u32 ret) {
     ctx->r[ra] = ret;
-    if (CVX_UNLIKELY(seam_active) && seam_try_call(ctx, callee_addr)) return;
+    if (CVX_UNLIKELY(seam_active) && seam_try_call(ctx, CallKind::direct, callee_addr)) return;
     run_native(ctx, callee);
 }
 
@@ -312,6 +376,29 @@ inline void bios_call(CpuContext* ctx, u32 vector, u32 function, u32 ret) {
 
 // A direct call of a declared routine: CALL(game_main, 0x80086240).
 #define CALL(name, ret) ::kit::call(ctx, name##_addr, name, ret)
+
+// A return address that was chosen: CALL(heap_alloc, CHOSEN(0x800100b4)).
+#define CHOSEN(addr) (::kit::chosen_return<addr>)
+// The same where the call form is elsewhere (a helper that makes the call for
+// several routines takes the return address as an argument): the callee, or
+// CHOSEN_REG for a call through a register.
+#define CHOSEN_CALL(callee, addr) (::kit::chosen_return<addr>)
+#define CHOSEN_REG(addr) (::kit::chosen_return<addr>)
+
+// Declares a routine's frame, `name_frame`, at file scope (outside any
+// namespace) in the routine's source: FRAME(vsync_wait, 40, ra, 32, s0, 24).
+#define FRAME(routine, size, ...)                  \
+    constexpr Frame routine##_frame = [] {         \
+        using namespace ::kit;                     \
+        return frame_layout(size, {__VA_ARGS__});  \
+    }()
+
+// A frame whose layout was chosen: start-up may take the disc's.
+#define FRAME_CHOSEN(routine, size, ...)           \
+    constinit Frame routine##_frame = [] {         \
+        using namespace ::kit;                     \
+        return frame_layout(size, {__VA_ARGS__});  \
+    }()
 
 // ---- Jump tables and entry copies ---------------------------------------------------
 // A routine with a jump table is written once, as a body that starts at its own

@@ -12,18 +12,19 @@ constexpr u32 poll_limit = 0xF0001;
 constexpr u32 vblank_limit = 240;
 }  // namespace
 
+FRAME_CHOSEN(gpu_timeout_start, 24, ra, 16);
+FRAME_CHOSEN(gpu_timeout_check, 32, ra, 24);
+
 // Deadline = the vertical-blank count now + 240; the check count restarts.
 void gpu_timeout_start(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, gpu_timeout_start_frame);
     set(ctx, a0, 0xffffffffu);
     charge(ctx, 4);
-    CALL(vsync_wait, 0x8008a91c);
+    CALL(vsync_wait, CHOSEN(0x8008a91c));
     set(ctx, v0, ctx->r[v0] + vblank_limit);
     sw(ctx, timeout_deadline, ctx->r[v0]);
     sw(ctx, timeout_polls, 0);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, gpu_timeout_start_frame);
     charge(ctx, 8);
 }
 
@@ -31,11 +32,10 @@ void gpu_timeout_start(CpuContext* ctx) {
 // check, prints the queue and channel state, empties the ring, stops
 // channel 2, resets the GPU's interrupt and command buffer, returns -1.
 void gpu_timeout_check(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 24);
+    prologue(ctx, gpu_timeout_check_frame);
     set(ctx, a0, 0xffffffffu);
     charge(ctx, 4);
-    CALL(vsync_wait, 0x8008a950);
+    CALL(vsync_wait, CHOSEN(0x8008a950));
     bool expired = slt(lw(ctx, timeout_deadline), ctx->r[v0]) != 0;
     charge(ctx, 5);
     if (!expired) {
@@ -44,8 +44,7 @@ void gpu_timeout_check(CpuContext* ctx) {
         charge(ctx, 7);
         if (slt(n, poll_limit)) {
             set(ctx, v0, 0);
-            restore(ctx, ra, 24);
-            frame_free(ctx, 32);
+            epilogue(ctx, gpu_timeout_check_frame);
             charge(ctx, 4);
             return;
         }
@@ -56,10 +55,10 @@ void gpu_timeout_check(CpuContext* ctx) {
     set(ctx, a3, port_read(ctx, dma2_chcr));
     sw(ctx, ctx->r[sp] + 16, port_read(ctx, dma2_madr));
     charge(ctx, 19);
-    bios_call(ctx, 0xA0, 0x3F, 0x8008a9f4);
+    bios_call(ctx, 0xA0, 0x3F, CHOSEN(0x8008a9f4));
     set(ctx, a0, 0);
     charge(ctx, 1);
-    CALL(intr_mask_set, 0x8008aa00);
+    CALL(intr_mask_set, CHOSEN(0x8008aa00));
     sw(ctx, mask_saved_reset, ctx->r[v0]);
     sw(ctx, queue_tail, 0);
     sw(ctx, queue_head, 0);
@@ -70,9 +69,8 @@ void gpu_timeout_check(CpuContext* ctx) {
     port_write(ctx, gp1_port, 0x01000000);
     set(ctx, a0, lw(ctx, mask_saved_reset));
     charge(ctx, 22);
-    CALL(intr_mask_set, 0x8008aa68);
+    CALL(intr_mask_set, CHOSEN(0x8008aa68));
     set(ctx, v0, 0xffffffffu);
-    restore(ctx, ra, 24);
-    frame_free(ctx, 32);
+    epilogue(ctx, gpu_timeout_check_frame);
     charge(ctx, 5);
 }

@@ -21,6 +21,9 @@ constexpr u32 fini_list = 0x80010028;  // empty
 
 }  // namespace
 
+FRAME(init_list_run, 16, s0, 4, s1, 8, ra, 12);
+FRAME(fini_list_run, 16, s0, 4, s1, 8, ra, 12);
+
 // Clears the zero-initialised data, puts the stack at the top of RAM, hands the
 // RAM between the data and the stack to the BIOS heap and calls game_main.
 // Returns to the host only if game_main returns.
@@ -63,10 +66,7 @@ void sdk_entry(CpuContext* ctx) {
 // Calls the ten global initialisers once, in address order, with whatever a0-a3
 // hold. Later calls find the list done and call nothing.
 void init_list_run(CpuContext* ctx) {
-    frame_alloc(ctx, 16);
-    save(ctx, s0, 4);
-    save(ctx, s1, 8);
-    save(ctx, ra, 12);
+    prologue(ctx, init_list_run_frame);
     charge(ctx, 7);
     if (lw(ctx, init_list_done) == 0) {
         set(ctx, v0, 1);
@@ -85,28 +85,19 @@ void init_list_run(CpuContext* ctx) {
             loop_edge(ctx);
         }
     }
-    restore(ctx, ra, 12);
-    restore(ctx, s1, 8);
-    restore(ctx, s0, 4);
-    frame_free(ctx, 16);
+    epilogue(ctx, init_list_run_frame);
     charge(ctx, 5);
 }
 
 // The finaliser walk: its list is empty, so it calls nothing.
 void fini_list_run(CpuContext* ctx) {
-    frame_alloc(ctx, 16);
-    save(ctx, s0, 4);
-    save(ctx, s1, 8);
-    save(ctx, ra, 12);
+    prologue(ctx, fini_list_run_frame);
     charge(ctx, 7);
     if (lw(ctx, init_list_done) != 0) {
         set(ctx, s0, fini_list);
         set(ctx, s1, 0);
         charge(ctx, 4);
     }
-    restore(ctx, ra, 12);
-    restore(ctx, s1, 8);
-    restore(ctx, s0, 4);
-    frame_free(ctx, 16);
+    epilogue(ctx, fini_list_run_frame);
     charge(ctx, 5);
 }

@@ -27,6 +27,9 @@ void line_counter_settle(CpuContext* ctx, u32 keep) {
 
 }  // namespace
 
+FRAME(vsync_wait, 40, ra, 32, s1, 28, s0, 24);
+FRAME(vsync_wait_until, 32, ra, 24);
+
 // a0 = mode. Mode < 0: returns vsync_count at once. Mode 1: returns the lines
 // counted since the last waiting call. Mode 0 waits for the next vertical
 // blank; mode n >= 2 waits until n - 1 vertical blanks have passed since the
@@ -35,10 +38,7 @@ void vsync_wait(CpuContext* ctx) {
     // The host's per-frame services (state loads and saves among them) come
     // first, before the mode, sp or ra are looked at.
     frame_services_hook(ctx, vsync_wait_addr);
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 32);
-    save(ctx, s1, 28);
-    save(ctx, s0, 24);
+    prologue(ctx, vsync_wait_frame);
     set(ctx, s0, lw(ctx, lw(ctx, intr::vsync_status_ptr)));
     charge(ctx, 9);
     line_counter_settle(ctx, ctx->r[sp] + 16);
@@ -77,10 +77,7 @@ void vsync_wait(CpuContext* ctx) {
         move(ctx, v0, s1);
         charge(ctx, 1);
     }
-    restore(ctx, ra, 32);
-    restore(ctx, s1, 28);
-    restore(ctx, s0, 24);
-    frame_free(ctx, 40);
+    epilogue(ctx, vsync_wait_frame);
     charge(ctx, 5);
 }
 
@@ -89,9 +86,8 @@ void vsync_wait(CpuContext* ctx) {
 // the game's message and switches the automatic acknowledges of the controller
 // driver and of root counter 3 off.
 void vsync_wait_until(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
+    prologue(ctx, vsync_wait_until_frame);
     sw(ctx, ctx->r[sp] + 16, ctx->r[a1] << 19);
-    save(ctx, ra, 24);
     charge(ctx, 8);
     if (slt(lw(ctx, intr::vsync_count), ctx->r[a0])) {
         for (;;) {
@@ -114,7 +110,6 @@ void vsync_wait_until(CpuContext* ctx) {
             loop_edge(ctx);
         }
     }
-    restore(ctx, ra, 24);
-    frame_free(ctx, 32);
+    epilogue(ctx, vsync_wait_until_frame);
     charge(ctx, 4);
 }

@@ -79,7 +79,7 @@ TEST(MdecRle, DequantisesInZigZagOrderWithTruncatingRounding) {
         EXPECT_EQ(used, c.k == 63 ? 2u : 3u);
     }
 
-    // The Part's own examples with table value 1: -1 -> 0, -5 -> 0, -12 -> -1.
+    // Table value 1 rounds small negative products toward zero: -1 -> 0, -5 -> 0, -12 -> -1.
     u8 ones[64];
     for (auto& t : ones) t = 1;
     const s32 values[] = {-1, -5, -12};

@@ -1,9 +1,11 @@
 // The translation kit: memory paths, shadows, unaligned access, MIPS
-// arithmetic, calls, the test seam and jump tables.
+// arithmetic, frames, calls with named and chosen return addresses, the test
+// seam with its call trace, and jump tables.
 #include <gtest/gtest.h>
 
 #include "runtime/kit.h"
 #include "runtime/test_seam.h"
+#include "tests/support/call_trace.h"
 #include "tests/support/machine.h"
 
 using namespace kit;
@@ -199,6 +201,106 @@ TEST(KitCalls, ClassCallsAdjustTheObjectAndCallTheEntrysRoutine) {
         EXPECT_EQ(ctx->cycles, 10u) << c.k;  // five instructions of two cycles
         seam_clear();
     }
+}
+
+FRAME(kit_named, 24, ra, 20, s0, 16);
+FRAME_CHOSEN(kit_chosen, 24, ra, 20);
+
+TEST(KitFrames, PrologueAndEpilogueSaveAndRestoreTheDeclaredSlots) {
+    CpuContext* ctx = test_machine_reset();
+    ctx->r[sp] = 0x80001000;
+    ctx->r[s0] = 0x11111111;
+    ctx->r[ra] = 0x80022222;
+    prologue(ctx, kit_named_frame);
+    EXPECT_EQ(ctx->r[sp], 0x80000FE8u);
+    EXPECT_EQ(ram_read32(0x80000FF8), 0x11111111u);
+    EXPECT_EQ(ram_read32(0x80000FFC), 0x80022222u);
+    EXPECT_EQ(arg_slot(ctx, kit_named_frame, 4), 0x80001010u);  // the caller's fifth argument
+    ctx->r[s0] = 0;
+    ctx->r[ra] = 0;
+    epilogue(ctx, kit_named_frame);
+    EXPECT_EQ(ctx->r[sp], 0x80001000u);
+    EXPECT_EQ(ctx->r[s0], 0x11111111u);
+    EXPECT_EQ(ctx->r[ra], 0x80022222u);
+}
+
+TEST(KitFrames, AChosenFrameIsReadFromItsRecord) {
+    CpuContext* ctx = test_machine_reset();
+    const Frame declared = kit_chosen_frame;
+    ctx->r[sp] = 0x80001000;
+    ctx->r[ra] = 0x80033333;
+    ctx->r[s1] = 0x44444444;
+    kit_chosen_frame = Frame{32, 2, {{31, 28}, {17, 24}}};  // what start-up takes from a prologue
+    prologue(ctx, kit_chosen_frame);
+    EXPECT_EQ(ctx->r[sp], 0x80000FE0u);
+    EXPECT_EQ(ram_read32(0x80000FFC), 0x80033333u);
+    EXPECT_EQ(ram_read32(0x80000FF8), 0x44444444u);
+    EXPECT_EQ(arg_slot(ctx, kit_chosen_frame, 4), 0x80001010u);
+    ctx->r[ra] = 0;
+    ctx->r[s1] = 0;
+    epilogue(ctx, kit_chosen_frame);
+    EXPECT_EQ(ctx->r[sp], 0x80001000u);
+    EXPECT_EQ(ctx->r[ra], 0x80033333u);
+    EXPECT_EQ(ctx->r[s1], 0x44444444u);
+    kit_chosen_frame = declared;
+}
+
+namespace {
+
+u32 seen_ra = 0;
+void ra_reader(CpuContext* ctx) { seen_ra = ctx->r[ra]; }
+MIPS_FN(0x80044000, ra_reader)
+
+void chosen_caller(CpuContext* ctx) { CALL(ra_reader, CHOSEN(0x80045010)); }
+
+}  // namespace
+
+TEST(KitCalls, AChosenReturnAddressIsReadWhenTheCallIsMade) {
+    CpuContext* ctx = test_machine_reset();
+    chosen_caller(ctx);
+    EXPECT_EQ(seen_ra, 0x80045010u);
+    chosen_return<0x80045010> = 0x80045018;  // moved to the disc's return address
+    chosen_caller(ctx);
+    EXPECT_EQ(seen_ra, 0x80045018u);
+    chosen_return<0x80045010> = 0x80045010;
+}
+
+namespace {
+
+// Makes one call of each kind, with a0 counting them.
+void tracing_caller(CpuContext* ctx) {
+    set(ctx, a0, 1);
+    set(ctx, a1, 0xaa);
+    CALL(ra_reader, 0x80046008);
+    set(ctx, a0, 2);
+    call_reg(ctx, ra_reader_addr, 0x80046010);
+    set(ctx, a0, 3);
+    bios_call(ctx, 0xB0, 0x3d, 0x80046018);
+    set(ctx, a0, 4);
+    jump_reg(ctx, ra_reader_addr, 0x80001000);
+}
+
+}  // namespace
+
+TEST(CallTrace, RecordsEveryCallWithItsKindReturnAddressAndArguments) {
+    CpuContext* ctx = test_machine_reset();
+    test_functions({{0x80044000, 0, ra_reader}});
+    u32 bios_a0 = 0;
+    seam_replace(0xB0, [&](CpuContext* c) { bios_a0 = c->r[a0]; });  // keeps the BIOS out of it
+    call_trace_start();
+    tracing_caller(ctx);
+    EXPECT_EQ(bios_a0, 3u);  // a replaced callee is still recorded
+    EXPECT_EQ(call_trace(), (CallTrace{
+                                traced_call(0x80044000, 0x80046008, {1, 0xaa}),
+                                traced_call_by_address(0x80044000, 0x80046010, {2, 0xaa}),
+                                traced_bios('B', 0x3d, 0x80046018, {3, 0xaa}),
+                                traced_jump(0x80044000, 0x80046018, {4}),
+                            }));
+    EXPECT_NE(call_trace()[0], traced_call(0x80044000, 0x80046008, {1, 0xab}));
+    EXPECT_EQ(call_trace_returns()[1], (std::pair<u32, u32>{0x80044000, 0x80046010}));
+    test_machine_reset();
+    chosen_caller(ctx);
+    EXPECT_EQ(call_trace().size(), 4u);  // the reset ended the recording
 }
 
 namespace {

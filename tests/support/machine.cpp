@@ -12,6 +12,7 @@
 #include "devices/spu.h"
 #include "game/stream/cd_lib_standin.h"
 #include "runtime/bus.h"
+#include "runtime/code_sites.h"
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
 #include "runtime/events.h"
@@ -38,6 +39,7 @@ CpuContext* test_machine_reset() {
     call_depth = 0;
     function_map_clear();
     seam_clear();
+    code_sites_reset(*game_functions.sites);
     frame_tail_reset();
     cd_drive = CdDriveState{};
     cd_audio_sink[cd_target_cd_input] = spu_cd_input_push;

@@ -8,9 +8,10 @@
 
 // Zeroes and publishes the context; clears RAM, shadows (the GTE's too, with
 // its tables, capture and statistics), event slots, interrupts, the function
-// map and the test seam; ends any speculative run; resets the devices (the
-// CD-ROM drive to its start state, its sound into the SPU) and the stand-ins
-// (the pad as at power-on).
+// map, the test seam and its call trace; puts every chosen return address and
+// frame of the game's natives back to its written value; ends any speculative
+// run; resets the devices (the CD-ROM drive to its start state, its sound into
+// the SPU) and the stand-ins (the pad as at power-on).
 CpuContext* test_machine_reset();
 
 // Builds the function map from a few entries (addresses in any mirror).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/test_seam.h"
+#include "tests/support/call_trace.h"
 #include "tests/game/startup/startup_machine.h"
 
 namespace {
@@ -89,6 +90,23 @@ TEST(SdkEntry, GameMainReturningEndsInTheHostAfterTheBreak) {
     EXPECT_EQ(calls, list);
     EXPECT_NE(log.find("break 1 at 80086240"), std::string::npos) << log;
     EXPECT_EQ(ctx->r[29], 0x801ffff8u);  // the fall-through's frame is released
+}
+
+TEST(SdkEntry, MakesItsCallsWithTheirReturnAddresses) {
+    CpuContext* ctx = startup_reset();
+    entry_data(0x00200000, 0x8000);
+    std::vector<u32> calls;
+    std::vector<u32> list = initialisers_laid_out(calls);
+    seam_replace(game_main, [](CpuContext*) {});  // returns at once: the list runs in the fall-through
+    call_trace_start();
+    run(ctx, sdk_entry);
+    CallTrace expected = {
+        traced_call_by_address(sdk_entry, test_return),
+        traced_bios('A', 0x39, 0x8008622c, {0x80108744, 0x000ef8b8}),
+        traced_call(game_main, 0x80086240),
+    };
+    for (u32 addr : list) expected.push_back(traced_call_by_address(addr, 0x80086294));
+    EXPECT_EQ(call_trace(), expected);
 }
 
 TEST(InitListRun, CallsEachInitialiserOnceInAddressOrder) {
