@@ -207,4 +207,49 @@ TEST_F(VulkanContextTest, GraphicsPipelinesBlendByMode) {
     vk_image_destroy(target);
 }
 
+// A pipeline with a depth attachment draws with rendering open on a colour
+// and a depth image, its depth test switched on by the drawing code.
+TEST_F(VulkanContextTest, APipelineWithDepth) {
+    VulkanImage colour, depth;
+    ASSERT_TRUE(make(colour, 4, 4, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | copies));
+    ASSERT_TRUE(vk_image_create(depth, 4, 4, VK_FORMAT_D32_SFLOAT, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, 1, 1));
+    EXPECT_TRUE(vk_is_depth_format(depth.format));
+    VulkanImage source;
+    ASSERT_TRUE(make(source, 1, 1, copies));
+    const u32 white = 0xFFFFFFFF;
+    vk_staging_upload_rows(source, reinterpret_cast<const u8*>(&white), 4, 0, 1);
+    vk_image_barrier(source, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
+    PipelineDesc desc;
+    desc.vertex = vkp.quad;
+    desc.fragment = vkp.copy_module;
+    desc.layout = vkp.picture_layout;
+    desc.depth_format = VK_FORMAT_D32_SFLOAT;
+    const VkPipeline pipeline = vk_graphics_pipeline(desc);
+    ASSERT_NE(pipeline, VkPipeline(VK_NULL_HANDLE));
+    vk_begin_rendering(colour, &depth);
+    EXPECT_EQ(depth.layout, u32(VK_IMAGE_LAYOUT_DEPTH_ATTACHMENT_OPTIMAL));
+    VkCommandBuffer cb = vk_command_buffer();
+    VkClearAttachment clears[2] = {};
+    clears[0].aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+    clears[1].aspectMask = VK_IMAGE_ASPECT_DEPTH_BIT;
+    clears[1].clearValue.depthStencil = {0.5f, 0};
+    const VkClearRect rect{{{0, 0}, {4, 4}}, 0, 1};
+    vkCmdClearAttachments(cb, 2, clears, 1, &rect);
+    const VkViewport viewport{0, 0, 4, 4, 0, 1};
+    const VkRect2D scissor{{0, 0}, {4, 4}};
+    vkCmdSetViewport(cb, 0, 1, &viewport);
+    vkCmdSetScissor(cb, 0, 1, &scissor);
+    vkCmdSetDepthTestEnable(cb, VK_TRUE);
+    vkCmdSetDepthWriteEnable(cb, VK_TRUE);
+    vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    const VkDescriptorSet set = vk_image_descriptor(source, false);
+    vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, vkp.picture_layout, 0, 1, &set, 0, nullptr);
+    vkCmdDraw(cb, 4, 1, 0, 0);
+    std::vector<u32> got(16);
+    vk_staging_read_rows(colour, 0, 4, reinterpret_cast<u8*>(got.data()));
+    vkDestroyPipeline(vkc.device, pipeline, nullptr);
+    EXPECT_EQ(got[5], 0xFFFFFFFFu);  // depth 0 passes against 0.5
+    for (VulkanImage* image : {&colour, &depth, &source}) vk_image_destroy(*image);
+}
+
 }  // namespace
