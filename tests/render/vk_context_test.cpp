@@ -131,6 +131,17 @@ struct Colour {
     float r, g, b, a;
 };
 
+// Draws the 1 x 1 source over the whole 4 x 4 target (rendering open on it)
+// with the pipeline, then reads the target back and destroys the pipeline.
+std::vector<u32> draw_and_read(VkPipeline pipeline, const VulkanImage& source, VulkanImage& target) {
+    vk_present_viewport(0, 0, 4, 4, 4, 4);
+    vk_present_quad(pipeline, vkp.picture_layout, source, nullptr, 0);
+    std::vector<u32> got(16);
+    vk_staging_read_rows(target, 0, 4, reinterpret_cast<u8*>(got.data()));
+    vkDestroyPipeline(vkc.device, pipeline, nullptr);
+    return got;
+}
+
 // Every blend mode drawn: a source colour over a destination colour through
 // a pipeline of that mode, with the constant alpha at 0.5, against the
 // formula of each mode.
@@ -184,20 +195,9 @@ TEST_F(VulkanContextTest, GraphicsPipelinesBlendByMode) {
         ASSERT_NE(pipeline, VkPipeline(VK_NULL_HANDLE));
         vk_staging_upload_rows(target, reinterpret_cast<const u8*>(background.data()), 16, 0, 4);
         vk_begin_rendering(target, nullptr);
-        VkCommandBuffer cb = vk_command_buffer();
-        const VkViewport viewport{0, 0, 4, 4, 0, 1};
-        const VkRect2D scissor{{0, 0}, {4, 4}};
         const float constants[4] = {0, 0, 0, c};
-        vkCmdSetViewport(cb, 0, 1, &viewport);
-        vkCmdSetScissor(cb, 0, 1, &scissor);
-        vkCmdSetBlendConstants(cb, constants);
-        vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
-        const VkDescriptorSet set = vk_image_descriptor(source, false);
-        vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, vkp.picture_layout, 0, 1, &set, 0, nullptr);
-        vkCmdDraw(cb, 4, 1, 0, 0);
-        std::vector<u32> got(16);
-        vk_staging_read_rows(target, 0, 4, reinterpret_cast<u8*>(got.data()));
-        vkDestroyPipeline(vkc.device, pipeline, nullptr);
+        vkCmdSetBlendConstants(vk_command_buffer(), constants);
+        const std::vector<u32> got = draw_and_read(pipeline, source, target);
         const u32 want = pack(k.want);
         for (int shift = 0; shift < 32; shift += 8)
             EXPECT_NEAR(int(got[5] >> shift & 255), int(want >> shift & 255), 1)
@@ -235,19 +235,9 @@ TEST_F(VulkanContextTest, APipelineWithDepth) {
     clears[1].clearValue.depthStencil = {0.5f, 0};
     const VkClearRect rect{{{0, 0}, {4, 4}}, 0, 1};
     vkCmdClearAttachments(cb, 2, clears, 1, &rect);
-    const VkViewport viewport{0, 0, 4, 4, 0, 1};
-    const VkRect2D scissor{{0, 0}, {4, 4}};
-    vkCmdSetViewport(cb, 0, 1, &viewport);
-    vkCmdSetScissor(cb, 0, 1, &scissor);
     vkCmdSetDepthTestEnable(cb, VK_TRUE);
     vkCmdSetDepthWriteEnable(cb, VK_TRUE);
-    vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
-    const VkDescriptorSet set = vk_image_descriptor(source, false);
-    vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, vkp.picture_layout, 0, 1, &set, 0, nullptr);
-    vkCmdDraw(cb, 4, 1, 0, 0);
-    std::vector<u32> got(16);
-    vk_staging_read_rows(colour, 0, 4, reinterpret_cast<u8*>(got.data()));
-    vkDestroyPipeline(vkc.device, pipeline, nullptr);
+    const std::vector<u32> got = draw_and_read(pipeline, source, colour);
     EXPECT_EQ(got[5], 0xFFFFFFFFu);  // depth 0 passes against 0.5
     for (VulkanImage* image : {&colour, &depth, &source}) vk_image_destroy(*image);
 }
