@@ -5,8 +5,7 @@
 #pragma once
 #include <string>
 
-#include "runtime/cpu_context.h"
-#include "services/state_stream.h"
+#include "runtime/component.h"
 
 u8 cd_data_read(CpuContext* ctx, u32 reg);
 void cd_write(CpuContext* ctx, u32 reg, u32 value);
@@ -43,3 +42,6 @@ std::string cd_status_text();
 // cut short or impossible clears the stream's ok flag and leaves the drive as
 // it was.
 void cd_serialize_chunk(StateStream& s);
+
+// The drive's whole state, voice streams included.
+extern const Component cd_component;

@@ -4,7 +4,6 @@
 // when the whole section is sound. The voice streams are never saved: a load
 // leaves none playing.
 #include <algorithm>
-#include <memory>
 
 #include "devices/cdrom.h"
 #include "devices/cdrom_state.h"
@@ -21,16 +20,24 @@ void fail(StateStream& s, const char* why) {
     s.ok = 0;
 }
 
+// A length prefix, with the reason logged when the stream cannot hold it.
+bool counted(StateStream& s, u32& count, u64 most, u64 item_bytes, const char* what) {
+    const u8 was_ok = s.ok;
+    if (state_count(s, count, most, item_bytes)) return true;
+    s.ok = was_ok;
+    fail(s, what);
+    return false;
+}
+
 // A length-prefixed block of at most `most` bytes into a fixed buffer.
 template <class Size>
 void state_byte_vector(StateStream& s, u8* data, Size& size, u32 most, const char* what) {
     u32 n = u32(size);
-    state_value(s, n);
-    if (s.reading) {
+    if (!counted(s, n, most, 1, what)) {
         size = 0;
-        if (n > most || n > state_remaining(s)) return fail(s, what);
-        size = Size(n);
+        return;
     }
+    size = Size(n);
     state_bytes(s, data, n);
 }
 
@@ -48,12 +55,11 @@ void state_byte_queue(StateStream& s, CdDriveState& d) {
 
 void response_queue(StateStream& s, std::deque<CdResponse>& q) {
     u32 count = u32(q.size());
-    state_value(s, count);
-    if (s.reading) {
+    if (!counted(s, count, ~u32(0), response_entry_least, "too many queued responses")) {
         q.clear();
-        if (u64(count) * response_entry_least > state_remaining(s)) return fail(s, "too many queued responses");
-        q.resize(count);
+        return;
     }
+    if (s.reading) q.assign(count, CdResponse{});
     for (CdResponse& r : q) {
         state_value(s, r.level);
         state_byte_vector(s, r.bytes, r.size, cd_response_max, "queued response too long");
@@ -115,18 +121,23 @@ bool settle(CdDriveState& d) {
 }  // namespace
 
 void cd_serialize_chunk(StateStream& s) {
-    if (!s.reading) {
-        fields(s, cd_drive);
-        return;
-    }
-    auto staged = std::make_unique<CdDriveState>();
-    const u8 ok_before = s.ok;
-    s.ok = 1;
-    fields(s, *staged);
-    if (s.ok && !settle(*staged)) fail(s, "ADPCM history outside 16 bits");
-    if (!s.ok) log_line(log_cd, "CDDR section is cut short or corrupt; the drive is left as it was");
-    s.ok = s.ok && ok_before;
-    if (!s.ok) return;
-    staged->last_data_lba = cd_drive.last_data_lba;
-    cd_drive = std::move(*staged);  // voice streams inactive, no XA stop sector
+    if (!s.reading) return fields(s, cd_drive);
+    state_read_staged<CdDriveState>(
+        s,
+        [](StateStream& s, CdDriveState& d) {
+            fields(s, d);
+            if (!s.ok) log_line(log_cd, "CDDR section is cut short or corrupt; the drive is left as it was");
+        },
+        [](CdDriveState& d) {
+            if (settle(d)) return true;
+            log_line(log_cd, "CDDR section rejected: ADPCM history outside 16 bits");
+            log_line(log_cd, "CDDR section is cut short or corrupt; the drive is left as it was");
+            return false;
+        },
+        [](CdDriveState& d) {
+            d.last_data_lba = cd_drive.last_data_lba;
+            cd_drive = std::move(d);  // voice streams inactive, no XA stop sector
+        });
 }
+
+const Component cd_component = {"cd", section_tag, [](CpuContext*) { cd_drive = CdDriveState{}; }, cd_serialize_chunk};

@@ -1,6 +1,6 @@
 // The CD-ROM drive's whole state and the internal operations its parts share:
-// one instance for the life of the process. Nothing resets it as a whole; the
-// Init and Reset commands and state loads change it.
+// one instance for the life of the process. The machine's reset puts it back
+// to its start; the Init and Reset commands and state loads change it.
 #pragma once
 #include <deque>
 #include <initializer_list>

@@ -2,9 +2,7 @@
 // the displayed picture, its per-frame work, the renderer choice and its
 // save-state section.
 #pragma once
-#include "runtime/cpu_context.h"
-
-struct StateStream;
+#include "runtime/component.h"
 
 // The displayed picture, or a full frame waiting in the drawing area.
 struct GpuDisplayInfo {
@@ -54,3 +52,6 @@ extern u8 gpu_rewind_flag;
 void gpu_serialize_chunk(StateStream& s);
 // The registers alone (everything in the section but the tag and VRAM).
 void gpu_serialize_registers(StateStream& s);
+
+// Video memory and the GPU's registers.
+extern const Component gpu_component;

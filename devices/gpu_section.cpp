@@ -13,7 +13,7 @@
 #include "render/hwr_backend.h"
 #include "replacements/screens.h"
 #include "replacements/texreplace.h"
-#include "services/state_stream.h"
+#include "runtime/state_stream.h"
 
 u8 gpu_rewind_flag = 0;
 
@@ -38,7 +38,7 @@ void write_registers(StateStream& s) {
     state_value(s, gpu.display);
     state_value(s, gpu.interlace_field);
     u32 count = u32(gpu.fifo.size());
-    state_value(s, count);
+    state_count(s, count, ~u32(0), 4);
     state_bytes(s, gpu.fifo.data(), size_t(count) * 4);
     state_value(s, gpu.expected);
     state_value(s, gpu.upload);
@@ -46,28 +46,19 @@ void write_registers(StateStream& s) {
     state_value(s, gpu.read_latch);
 }
 
-// False when the stream could not supply every item; a FIFO count larger than
-// what remains stops the reading there. The ok flag is left as it was.
-bool read_registers(StateStream& s, RegisterImage& r) {
-    const u8 ok_before = s.ok;
-    s.ok = 1;
+// A FIFO count larger than what remains stops the reading there.
+void read_registers(StateStream& s, RegisterImage& r) {
     state_value(s, r.draw);
     state_value(s, r.display);
     state_value(s, r.interlace_field);
     u32 count = 0;
-    state_value(s, count);
-    bool good = s.ok && u64(count) * 4 <= state_remaining(s);
-    if (good) {
-        r.fifo.assign(count, 0);
-        state_bytes(s, r.fifo.data(), size_t(count) * 4);
-        state_value(s, r.expected);
-        state_value(s, r.upload);
-        state_value(s, r.download);
-        state_value(s, r.read_latch);
-        good = s.ok != 0;
-    }
-    s.ok = ok_before;
-    return good;
+    if (!state_count(s, count, ~u32(0), 4)) return;
+    r.fifo.assign(count, 0);
+    state_bytes(s, r.fifo.data(), size_t(count) * 4);
+    state_value(s, r.expected);
+    state_value(s, r.upload);
+    state_value(s, r.download);
+    state_value(s, r.read_latch);
 }
 
 bool inside(s32 v, s32 lo, s32 hi) { return v >= lo && v <= hi; }
@@ -98,6 +89,17 @@ bool registers_valid(const RegisterImage& r) {
         if (need > 0 && s64(r.fifo.size()) >= need) return false;
     }
     return transfer_valid(r.upload) && transfer_valid(r.download);
+}
+
+struct SectionImage {
+    std::vector<u16> vram = std::vector<u16>(vram_pixels);
+    RegisterImage registers{};
+};
+
+void read_section(StateStream& s, SectionImage& image) {
+    state_tag(s, section_tag);  // a wrong tag still lets the rest be read
+    state_bytes(s, image.vram.data(), vram_bytes);
+    read_registers(s, image.registers);
 }
 
 void apply_registers(RegisterImage& r) {
@@ -143,9 +145,7 @@ void rewind_changes(const std::vector<u16>& before) {
 
 void gpu_serialize_registers(StateStream& s) {
     if (!s.reading) return write_registers(s);
-    RegisterImage r{};
-    if (read_registers(s, r) && registers_valid(r)) apply_registers(r);
-    else s.ok = 0;
+    state_read_staged<RegisterImage>(s, read_registers, registers_valid, apply_registers);
 }
 
 void gpu_serialize_chunk(StateStream& s) {
@@ -159,23 +159,20 @@ void gpu_serialize_chunk(StateStream& s) {
         write_registers(s);
         return;
     }
-    const u8 ok_before = s.ok;
-    s.ok = 1;
-    state_tag(s, section_tag);  // a wrong tag still lets the rest be read
-    std::vector<u16> vram(vram_pixels);
-    state_bytes(s, vram.data(), vram_bytes);
-    RegisterImage r{};
-    const bool good = read_registers(s, r) && s.ok && registers_valid(r);
-    s.ok = ok_before && good;
-    if (!good) return;
-    apply_registers(r);
-    if (gpu_rewind_flag) {
-        std::vector<u16> before(gpu_vram, gpu_vram + vram_pixels);
-        std::copy(vram.begin(), vram.end(), gpu_vram);
-        rewind_changes(before);
-        return;
-    }
-    std::copy(vram.begin(), vram.end(), gpu_vram);
-    if (hw_renderer_active()) hwr_backend_upload_all(gpu_vram);
-    screens_reset_tracking();
+    state_read_staged<SectionImage>(
+        s, read_section, [](const SectionImage& image) { return registers_valid(image.registers); },
+        [](SectionImage& image) {
+            apply_registers(image.registers);
+            if (gpu_rewind_flag) {
+                std::vector<u16> before(gpu_vram, gpu_vram + vram_pixels);
+                std::copy(image.vram.begin(), image.vram.end(), gpu_vram);
+                rewind_changes(before);
+                return;
+            }
+            std::copy(image.vram.begin(), image.vram.end(), gpu_vram);
+            if (hw_renderer_active()) hwr_backend_upload_all(gpu_vram);
+            screens_reset_tracking();
+        });
 }
+
+const Component gpu_component = {"gpu", section_tag, [](CpuContext*) { gpu_device_reset(); }, gpu_serialize_chunk};

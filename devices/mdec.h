@@ -1,8 +1,7 @@
 // The MDEC as the rest of the machine sees it: its data and control registers
 // at 0x1F801820 and 0x1F801824, the two DMA channels and its save-state section.
 #pragma once
-#include "runtime/types.h"
-#include "services/state_stream.h"
+#include "runtime/component.h"
 
 // Command idle, input and output emptied; tables and DMA enables kept.
 void mdec_reset();
@@ -21,3 +20,6 @@ bool mdec_output_ready();
 u32 mdec_status();
 // The 'MDEC' section.
 void mdec_serialize_chunk(StateStream& s);
+
+// The MDEC's registers, queues and tables.
+extern const Component mdec_component;

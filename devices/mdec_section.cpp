@@ -6,14 +6,11 @@
 
 namespace {
 
-// Reads a queue length; false (and the stream marked failed) when it is larger
-// than `most` or than the bytes left for `item_size`-byte items.
+// Reads a queue length; false (and zero) when the MDEC could not hold it or
+// the stream does not.
 bool read_count(StateStream& s, u32& count, size_t most, size_t item_size) {
+    if (state_count(s, count, most, item_size)) return true;
     count = 0;
-    state_value(s, count);
-    if (count <= most && u64(count) * item_size <= state_remaining(s)) return true;
-    count = 0;
-    s.ok = 0;
     return false;
 }
 
@@ -64,3 +61,6 @@ void mdec_serialize_chunk(StateStream& s) {
     state_value(s, mdec.dma_in);
     state_value(s, mdec.dma_out);
 }
+
+const Component mdec_component = {"mdec", state_tag_value("MDEC"), [](CpuContext*) { mdec_reset(); },
+                                  mdec_serialize_chunk};

@@ -2,8 +2,7 @@
 // the per-scanline and per-frame calls, the two audio inputs of the CD-ROM
 // drive and the save-state section.
 #pragma once
-#include "runtime/cpu_context.h"
-#include "services/state_stream.h"
+#include "runtime/component.h"
 
 // Zeroes sound RAM, the registers and the voices and empties the inputs and the output.
 void spu_reset();
@@ -27,3 +26,6 @@ u32 spu_voice_input_frames();
 
 // The 'SPU ' section of a save state, in either direction.
 void spu_serialize_chunk(StateStream& s);
+
+// Sound RAM, the SPU's registers and voices, and its two sound inputs.
+extern const Component spu_component;

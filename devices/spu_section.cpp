@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 #include "devices/spu.h"
 #include "devices/spu_state.h"
@@ -105,9 +104,9 @@ void cd_queue_write(StateStream& s) {
 // within what the stream still holds, the samples.
 void cd_queue_read(StateStream& s, std::vector<s16>& samples) {
     u32 count = 0;
-    state_value(s, count);
-    if (count > spu_second_samples || (count & 1) || u64(count) * sizeof(s16) > state_remaining(s)) {
-        if (s.ok) log_line(log_spu, "SPU section: CD input count %u is not possible here", count);
+    const u8 was_ok = s.ok;
+    if (!state_count(s, count, spu_second_samples, sizeof(s16)) || (count & 1)) {
+        if (was_ok) log_line(log_spu, "SPU section: CD input count %u is not possible here", count);
         s.ok = 0;
         return;
     }
@@ -160,6 +159,29 @@ void take_over(const SpuState& st, const CdSaved& cd) {
     sample_queue_clear(spu_voice_input.queue);
 }
 
+struct SpuImage {
+    SpuState state;
+    VoiceRecords records{};
+    CdSaved cd;
+};
+
+void read_section(StateStream& s, SpuImage& image) {
+    state_tag(s, section_tag);
+    if (!s.ok) log_line(log_spu, "SPU section: wrong tag");
+    machine_fields(s, image.state, image.records);
+    cd_queue_read(s, image.cd.samples);
+    state_value(s, image.cd.position);
+    state_value(s, image.cd.last);
+    cycle_fields(s, image.state);
+    if (!s.ok) log_line(log_spu, "SPU section is cut short or corrupt; the SPU is left as it was");
+}
+
+bool check_section(SpuImage& image) {
+    const char* fault = section_fault(image.state, image.records, image.cd);
+    if (fault) log_line(log_spu, "SPU section rejected: %s", fault);
+    return !fault;
+}
+
 }  // namespace
 
 void spu_serialize_chunk(StateStream& s) {
@@ -174,26 +196,10 @@ void spu_serialize_chunk(StateStream& s) {
         cycle_fields(s, spu);
         return;
     }
-    auto staged = std::make_unique<SpuState>();
-    VoiceRecords records{};
-    CdSaved cd;
-    const u8 ok_before = s.ok;
-    s.ok = 1;
-    state_tag(s, section_tag);
-    if (!s.ok) log_line(log_spu, "SPU section: wrong tag");
-    machine_fields(s, *staged, records);
-    cd_queue_read(s, cd.samples);
-    state_value(s, cd.position);
-    state_value(s, cd.last);
-    cycle_fields(s, *staged);
-    if (!s.ok) {
-        log_line(log_spu, "SPU section is cut short or corrupt; the SPU is left as it was");
-    } else if (const char* fault = section_fault(*staged, records, cd)) {
-        log_line(log_spu, "SPU section rejected: %s", fault);
-        s.ok = 0;
-    }
-    s.ok = s.ok && ok_before;
-    if (!s.ok) return;
-    records_unpack(records, staged->voices);
-    take_over(*staged, cd);
+    state_read_staged<SpuImage>(s, read_section, check_section, [](SpuImage& image) {
+        records_unpack(image.records, image.state.voices);
+        take_over(image.state, image.cd);
+    });
 }
+
+const Component spu_component = {"spu", section_tag, [](CpuContext*) { spu_reset(); }, spu_serialize_chunk};

@@ -1,5 +1,6 @@
 #include "runtime/bios_section.h"
 
+#include "runtime/bios.h"
 #include "runtime/bios_state.h"
 
 namespace {
@@ -39,31 +40,10 @@ void file_handles(StateStream& s) {
 
 }  // namespace
 
-void byte_vector_serialize(StateStream& s, std::string& bytes) {
-    u32 length = u32(bytes.size());
-    state_value(s, length);
-    if (s.reading) {
-        if (length > state_remaining(s)) {
-            s.ok = 0;
-            bytes.clear();
-            return;
-        }
-        bytes.assign(length, '\0');
-    }
-    state_bytes(s, bytes.data(), length);
-}
-
 void card_event_queue_serialize(StateStream& s) {
     u32 count = u32(bios.card_events.size());
-    state_value(s, count);
-    if (s.reading) {
-        u64 complete = state_remaining(s) / sizeof(u64);
-        if (count > complete) {
-            s.ok = 0;
-            count = u32(complete);
-        }
-        bios.card_events.resize(count);
-    }
+    state_count(s, count, ~u32(0), sizeof(u64));
+    if (s.reading) bios.card_events.resize(count);
     for (u64& event : bios.card_events) state_value(s, event);
 }
 
@@ -84,3 +64,10 @@ void bios_state_serialize(StateStream& s) {
     events_and_pads(s);
     simple_words(s);
 }
+
+const Component bios_component = {"bios", bios_tag,
+                                  [](CpuContext* ctx) {
+                                      bios = BiosState{};
+                                      bios_init(ctx);
+                                  },
+                                  bios_section_serialize};

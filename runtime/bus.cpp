@@ -14,7 +14,7 @@
 #include "runtime/timers.h"
 
 u32 memory_control[16];
-u32 ram_size_register = 0x00000B88;
+u32 ram_size_register = ram_size_register_power_on;
 void (*bus_gp0_sink)(CpuContext* ctx, u32 word) = gpu_gp0_write;
 void (*bus_gp1_sink)(CpuContext* ctx, u32 word) = gpu_gp1_write;
 

@@ -9,6 +9,7 @@
 // RAM-size register at 0x1F801060: stored and read back, with no effect.
 extern u32 memory_control[16];
 extern u32 ram_size_register;
+constexpr u32 ram_size_register_power_on = 0x00000B88;
 
 // The GPU's two ports as CPU stores reach them: the GPU's own, or recorders
 // in tests that check the exact word streams a routine sends.

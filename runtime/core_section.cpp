@@ -3,6 +3,26 @@
 #include "runtime/bus.h"
 #include "runtime/events.h"
 #include "runtime/memory.h"
+#include "runtime/speculative_run.h"
+
+namespace {
+
+void core_reset(CpuContext* ctx) {
+    spec_run = SpeculativeRun{};
+    memory_reset();
+    sched = Scheduler{};
+    i_stat = 0;
+    i_mask = 0;
+    for (u32& word : memory_control) word = 0;
+    ram_size_register = ram_size_register_power_on;
+    cycle_factor = 8;
+    cycle_remainder = 0;
+    events_reset(ctx);
+}
+
+}  // namespace
+
+const Component core_component = {"core", state_tag_value("CORE"), core_reset, core_section_serialize};
 
 void core_section_serialize(StateStream& s) {
     state_tag(s, state_tag_value("CORE"));

@@ -5,8 +5,16 @@
 #include "runtime/timers.h"
 
 namespace {
+
 constexpr u64 section_bytes = 288;
+
+void dtms_reset(CpuContext*) {
+    dma_reset();
+    timers_reset();
+    sio_power_on();
 }
+
+}  // namespace
 
 void dtms_section_serialize(StateStream& s) {
     bool fits = !s.reading || state_remaining(s) >= section_bytes;
@@ -33,7 +41,7 @@ void dtms_section_serialize(StateStream& s) {
     bool in_bounds = sio.sequence <= pad_sequence_limit && pad.reply_length <= pad_sequence_limit;
     if (fits && in_bounds) return;
     s.ok = 0;
-    dma_reset();
-    timers_reset();
-    sio_power_on();
+    dtms_reset(nullptr);
 }
+
+const Component dtms_component = {"dtms", state_tag_value("DTMS"), dtms_reset, dtms_section_serialize};

@@ -1,6 +1,7 @@
 // The geometry coprocessor: its register moves, its commands and its
 // host-side state (vertex shadows, per-frame tables, capture, statistics).
 #pragma once
+#include "runtime/component.h"
 #include "runtime/cpu_context.h"
 #include "runtime/gte_registers.h"
 
@@ -11,3 +12,6 @@ void gte_execute(CpuContext* ctx, u32 word);
 // shadows, precise sums, both tables, capture and statistics. The registers
 // belong to the context.
 void gte_reset();
+
+// The GTE's host-side state, which no save state holds.
+extern const Component gte_component;

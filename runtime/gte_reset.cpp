@@ -16,3 +16,5 @@ void gte_reset() {
     gte_capture_switch(capture_off);
     gte_stats = GteStats{};
 }
+
+const Component gte_component = {"gte", 0, [](CpuContext*) { gte_reset(); }, nullptr};

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "devices/disc_image.h"
+#include "devices/machine.h"
 #include "frontend/frontend.h"
 #include "frontend/sdl_layer.h"
 #include "runtime/command_line.h"
@@ -18,7 +19,6 @@
 #include "runtime/interpreter.h"
 #include "runtime/log.h"
 #include "runtime/log_rotation.h"
-#include "runtime/machine_reset.h"
 #include "runtime/memory.h"
 #include "runtime/memory_card.h"
 #include "runtime/nonlocal.h"

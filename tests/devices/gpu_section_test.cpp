@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "services/state_stream.h"
+#include "runtime/state_stream.h"
 #include "tests/devices/gpu_test_util.h"
 
 namespace {

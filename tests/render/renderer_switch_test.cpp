@@ -7,7 +7,7 @@
 #include <string>
 
 #include "render/hw_renderer_state.h"
-#include "services/state_stream.h"
+#include "runtime/state_stream.h"
 #include "replacements/screens_standin.h"
 #include "tests/render/gl_fixture.h"
 #include "tests/support/recording_backend.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "devices/cdrom.h"
-#include "devices/cdrom_state.h"
 #include "devices/gpu.h"
 #include "devices/spu.h"
 #include "game/stream/cd_lib_standin.h"
@@ -15,12 +14,7 @@
 #include "runtime/code_sites.h"
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
-#include "runtime/events.h"
-#include "runtime/gte.h"
-#include "runtime/machine_reset.h"
-#include "runtime/memory.h"
-#include "runtime/sio.h"
-#include "runtime/speculative_run.h"
+#include "devices/machine.h"
 #include "runtime/test_seam.h"
 #include "services/menu_flames_standin.h"
 #include "services/voice_clips_standin.h"
@@ -28,20 +22,11 @@
 
 CpuContext* test_machine_reset() {
     cpu_context_reset_and_publish();
-    spec_run = SpeculativeRun{};
-    memory_reset();
-    gte_reset();
-    cycle_factor = 8;
-    cycle_remainder = 0;
-    sched = Scheduler{};
-    i_stat = 0;
-    i_mask = 0;
     call_depth = 0;
     function_map_clear();
     seam_clear();
     code_sites_reset(*game_functions.sites);
     frame_tail_reset();
-    cd_drive = CdDriveState{};
     cd_audio_sink[cd_target_cd_input] = spu_cd_input_push;
     cd_audio_sink[cd_target_voice_input] = spu_voice_input_push;
     voice_clips_standin = VoiceClipsStandin{};
@@ -51,7 +36,6 @@ CpuContext* test_machine_reset() {
     bus_gp0_sink = gpu_gp0_write;
     bus_gp1_sink = gpu_gp1_write;
     machine_reset(&cpu);
-    sio_power_on();
     return &cpu;
 }
 

@@ -6,12 +6,11 @@
 #include "runtime/cpu_context.h"
 #include "runtime/function_table.h"
 
-// Zeroes and publishes the context; clears RAM, shadows (the GTE's too, with
-// its tables, capture and statistics), event slots, interrupts, the function
-// map, the test seam and its call trace; puts every chosen return address and
-// frame of the game's natives back to its written value; ends any speculative
-// run; resets the devices (the CD-ROM drive to its start state, its sound into
-// the SPU) and the stand-ins (the pad as at power-on).
+// Zeroes and publishes the context, resets every component of the machine to
+// its power-on state (devices/machine.h), and clears what only tests change:
+// the function map, the test seam and its call trace, every chosen return
+// address and frame of the game's natives (back to its written value), the
+// front end's frame tail, the devices' recorders and the stand-ins.
 CpuContext* test_machine_reset();
 
 // Builds the function map from a few entries (addresses in any mirror).

@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "devices/machine.h"
 #include "runtime/cpu_context.h"
 #include "runtime/function_table.h"
 #include "runtime/interpreter.h"
-#include "runtime/machine_reset.h"
 #include "runtime/memory.h"
 
 namespace {
@@ -109,7 +109,6 @@ int main(int argc, char** argv) {
         usage("the --digest range is not inside RAM");
 
     cpu_context_reset_and_publish();
-    memory_reset();
     CpuContext* ctx = &cpu;
     machine_reset(ctx);
     std::memcpy(ram + (at & ram_mask), bytes.data(), bytes.size());

@@ -1,4 +1,6 @@
-#include "services/state_stream.h"
+#include "runtime/state_stream.h"
+
+#include <algorithm>
 
 StateStream state_writer() {
     StateStream s;
@@ -32,4 +34,24 @@ void state_tag(StateStream& s, u32 tag) {
     u32 v = tag;
     state_value(s, v);
     if (s.reading && v != tag) s.ok = 0;
+}
+
+bool state_count(StateStream& s, u32& count, u64 most, u64 item_bytes) {
+    state_value(s, count);
+    if (!s.reading) return true;
+    const u64 fit = std::min(most, item_bytes ? state_remaining(s) / item_bytes : most);
+    if (count <= fit) return true;
+    s.ok = 0;
+    count = u32(std::min<u64>(count, fit));
+    return false;
+}
+
+void byte_vector_serialize(StateStream& s, std::string& bytes) {
+    u32 length = u32(bytes.size());
+    if (!state_count(s, length, ~u32(0), 1)) {
+        bytes.clear();
+        return;
+    }
+    if (s.reading) bytes.assign(length, '\0');
+    state_bytes(s, bytes.data(), length);
 }
