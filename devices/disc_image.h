@@ -43,6 +43,10 @@ RawRead read_raw_sector(u32 lba, u8* buffer);
 // track holds it or it cannot be read whole.
 bool read_disc_sector(u32 lba, u8* buffer);
 
+// The most of a directory a lookup walks: a record claiming a larger size (or
+// running past its track's end) is walked only that far.
+constexpr u32 iso_directory_max_bytes = 1u << 20;
+
 // Finds a file of the disc's ISO 9660 file system by path ("cdrom:\DIR\NAME;1";
 // forward slashes, any letter case, prefix and version optional): its first
 // sector and its size in bytes. False, with the outputs untouched, when it is

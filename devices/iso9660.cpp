@@ -1,6 +1,7 @@
 // Files of the disc's ISO 9660 file system, found by path through the track
 // table: the root directory from the primary volume descriptor, then one
 // directory per path component.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -31,11 +32,22 @@ std::string normalise(std::string path) {
     return path;
 }
 
+// The sectors of a directory worth walking: its size says how many, but never
+// more than the track that holds its first sector still has, nor more than the
+// most a directory may hold; a damaged size would otherwise walk millions.
+u64 directory_sectors(const Extent& dir) {
+    const DiscTrack* track = disc_track_at(dir.lba);
+    if (!track) return 0;
+    u64 sectors = std::min<u64>(dir.size, iso_directory_max_bytes);
+    sectors = (sectors + sector_data_size - 1) / sector_data_size;
+    return std::min<u64>(sectors, u64(track->base_lba) + track->sectors - dir.lba);
+}
+
 // Walks the directory's sectors for a record whose name, without its version,
 // equals `name`. A sector that cannot be read holds no records; a record that
 // would run past its sector ends that sector's walk.
 bool find_in_directory(const Extent& dir, const std::string& name, Extent& found) {
-    u64 sectors = (u64(dir.size) + sector_data_size - 1) / sector_data_size;
+    const u64 sectors = directory_sectors(dir);
     u8 data[sector_data_size];
     for (u64 k = 0; k < sectors; k++) {
         if (!read_disc_sector(u32(dir.lba + k), data)) continue;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,42 @@ TEST(Iso9660, FindsFilesByPathInAnyForm) {
         EXPECT_EQ(lba, 0xDEADu);
         EXPECT_EQ(size, 0xDEADu);
     }
+}
+
+TEST(Iso9660, ADirectoryIsWalkedNoFurtherThanTheMostADirectoryHolds) {
+    // The root directory's record claims 4 GB; records sit in sectors of the
+    // track far behind the root's real sectors, one inside the bound and one
+    // just past it.
+    fs::path dir = fs::path(standard_disc("iso_huge_dir")).parent_path();
+    std::ifstream iso_in(dir / "disc.iso", std::ios::binary);
+    std::vector<u8> iso((std::istreambuf_iterator<char>(iso_in)), std::istreambuf_iterator<char>());
+    u8* pvd = iso.data() + 16 * sector_data_size;
+    const u32 root = u32(pvd[158]) | u32(pvd[159]) << 8 | u32(pvd[160]) << 16 | u32(pvd[161]) << 24;
+    for (int i = 0; i < 4; i++) pvd[166 + i] = u8(0xFFFFF800u >> (8 * i));
+    const u32 bound = iso_directory_max_bytes / sector_data_size;
+    iso.resize(size_t(root + bound + 8) * sector_data_size, 0);
+    auto put_record = [&](u32 sector, const std::string& name) {
+        u8* r = iso.data() + size_t(sector) * sector_data_size;
+        r[0] = u8(34 + name.size());
+        r[2] = 20;  // extent LBA 20
+        r[10] = 7;  // 7 bytes
+        r[32] = u8(name.size());
+        std::memcpy(r + 33, name.data(), name.size());
+    };
+    put_record(root + bound - 1, "NEAR.BIN;1");
+    put_record(root + bound, "FAR.BIN;1");
+    std::ofstream(dir / "disc.iso", std::ios::binary).write(reinterpret_cast<const char*>(iso.data()),
+                                                            std::streamsize(iso.size()));
+    std::string out;
+    ASSERT_EQ(run_command(iso_to_cue + " " + (dir / "disc.iso").string() + " " + (dir / "disc.cue").string(), &out), 0)
+        << out;
+    disc_image_open((dir / "disc.cue").string());
+    u32 lba = 0, size = 0;
+    ASSERT_TRUE(find_disc_file("NEAR.BIN", lba, size));
+    EXPECT_EQ(lba, 20u);
+    EXPECT_EQ(size, 7u);
+    EXPECT_FALSE(find_disc_file("FAR.BIN", lba, size));
+    EXPECT_TRUE(find_disc_file("KZRT_417.26", lba, size));  // the real records still come first
 }
 
 TEST(Iso9660, AnImageThatEndsBeforeTheVolumeDescriptorFindsNothing) {
