@@ -16,6 +16,7 @@ StateStream state_reader(std::vector<u8> bytes) {
 }
 
 void state_bytes(StateStream& s, void* data, size_t size) {
+    if (size == 0) return;  // an empty field may have no storage at all
     if (!s.reading) {
         const u8* p = static_cast<const u8*>(data);
         s.buffer.insert(s.buffer.end(), p, p + size);
