@@ -13,6 +13,7 @@
 #include "runtime/memory.h"
 
 u32 log_mask = 0;
+void (*fatal_error_intercept)(const char* message) = nullptr;
 
 namespace {
 
@@ -106,6 +107,7 @@ void fatal_error(const char* fmt, ...) {
     va_start(ap, fmt);
     std::vsnprintf(message, sizeof message, fmt, ap);
     va_end(ap);
+    if (fatal_error_intercept) fatal_error_intercept(message);
     std::fprintf(stderr, "FATAL: %s\n", message);
     if (!std::getenv("VELD_NO_DIALOGS")) sdl_show_error_box("Corvanix", message);
     if (CpuContext* ctx = current_context()) {

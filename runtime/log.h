@@ -41,3 +41,6 @@ void recent_events_clear();
 
 // The fatal report: message, message box, registers, RAM dump, recent events, abort.
 [[noreturn]] void fatal_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Null in the program. Fuzzing harnesses set it: it is given the fatal message
+// before anything is reported and may throw to carry on with the next input.
+extern void (*fatal_error_intercept)(const char* message);
