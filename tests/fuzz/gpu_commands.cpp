@@ -9,7 +9,7 @@
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
 #include "frontend/picture_convert.h"
-#include "services/state_stream.h"
+#include "runtime/state_stream.h"
 #include "tests/fuzz/support/harness.h"
 #include "tests/support/machine.h"
 
