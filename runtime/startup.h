@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/boot_executable.h"
 #include "runtime/cpu_context.h"
 #include "runtime/function_table.h"
 
@@ -17,15 +18,6 @@ std::string choose_disc_image(const std::string& folder);
 
 // The message shown when no disc image is found.
 extern const char* const missing_disc_message;
-
-// The FNV-1a digest of the boot executable's text as read from the disc: the
-// identifier of save states.
-extern u32 executable_digest;
-
-enum class BootCheck { ok, not_exe, mismatch };
-// Checks a boot file's bytes against the table: magic, load address, text size,
-// and the digest (or, when the table's digest is not pinned, the entry point).
-BootCheck check_boot_executable(const std::vector<u8>& file, const FunctionTable& table, u32& digest);
 
 // Calls the game's entry point, which is the resume point of loaded states:
 // after a load it runs the state's resume address and then, for ever, the code
