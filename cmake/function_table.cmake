@@ -1,17 +1,21 @@
-# corvanix_function_table(<target> SOURCES files... LOAD addr SIZE n DIGEST d ENTRY addr [NAMES tsv])
+# corvanix_function_table(<target> SOURCES files... LOAD addr SIZE n DIGEST d ENTRY addr [NAMES tsv] [SYMBOL name])
 # Builds a static library holding `game_functions`: the table of every MIPS entry
 # declared in SOURCES with the constants of the executable it was made from, the
 # natives' names, and the return sites and frames the natives were written with.
 # NAMES is the table of every entry of the executable: each routine's code then
 # ends at the next entry it lists, and an entry it does not list fails the build.
+# SYMBOL names the table in place of `game_functions`.
 add_executable(fntable_gen ${CMAKE_SOURCE_DIR}/tools/fntable_gen/fntable_gen.cpp)
 
 function(corvanix_function_table target)
-  cmake_parse_arguments(FT "" "LOAD;SIZE;DIGEST;ENTRY;NAMES" "SOURCES" ${ARGN})
+  cmake_parse_arguments(FT "" "LOAD;SIZE;DIGEST;ENTRY;NAMES;SYMBOL" "SOURCES" ${ARGN})
   set(out ${CMAKE_BINARY_DIR}/generated/${target}.cpp)
   set(names_args)
   if(FT_NAMES)
     set(names_args --names ${FT_NAMES})
+  endif()
+  if(FT_SYMBOL)
+    list(APPEND names_args --symbol ${FT_SYMBOL})
   endif()
   add_custom_command(
     OUTPUT ${out}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/machine.h"
+#include "tests/support/test_disc.h"
 
 // The workload compiled natively, for the expected results.
 namespace {
@@ -27,42 +28,15 @@ namespace {
 
 const std::string bin = CORVANIX_BINARY_DIR;
 
-std::vector<u8> read_bytes(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::vector<u8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& p, const std::vector<u8>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
 // A program folder holding the test build of the program and, in
 // assets/image, a disc whose root holds `boot` as KZRT_417.26 (none when empty);
 // `patch` may change the ISO image before it is wrapped.
 fs::path program_with_disc(const std::string& name, const std::vector<u8>& boot,
                            void (*patch)(std::vector<u8>& iso) = nullptr) {
     fs::path dir = test_temp_dir(name);
-    fs::create_directories(dir / "root");
     fs::create_directories(dir / "program" / "assets" / "image");
     fs::copy_file(bin + "/tests/mips/corvanix_boot_test", dir / "program" / "corvanix_boot_test");
-    if (!boot.empty()) write_bytes(dir / "root" / "KZRT_417.26", boot);
-    std::ofstream(dir / "root" / "README.TXT") << "a test disc\n";
-    std::string out;
-    EXPECT_EQ(run_command("xorriso -as mkisofs -quiet -V DREADFALL -o " + (dir / "disc.iso").string() + " " +
-                              (dir / "root").string(),
-                          &out),
-              0)
-        << out;
-    if (patch) {
-        std::vector<u8> iso = read_bytes(dir / "disc.iso");
-        patch(iso);
-        write_bytes(dir / "disc.iso", iso);
-    }
-    EXPECT_EQ(run_command(bin + "/iso-to-cue " + (dir / "disc.iso").string() + " " +
-                              (dir / "program" / "assets" / "image" / "Dreadfall.cue").string(),
-                          &out),
-              0)
-        << out;
+    make_test_disc(dir.string(), boot, (dir / "program" / "assets" / "image" / "Dreadfall.cue").string(), patch);
     return dir / "program";
 }
 
@@ -70,7 +44,7 @@ int run_program(const fs::path& program, std::string& out, const std::string& ar
     return run_command("VELD_NO_DIALOGS=1 " + (program / "corvanix_boot_test").string() + " " + args, &out);
 }
 
-std::vector<u8> boot_exe() { return read_bytes(bin + "/mips/boot.exe"); }
+std::vector<u8> boot_exe() { return read_file_bytes(bin + "/mips/boot.exe"); }
 
 void put32(std::vector<u8>& b, size_t off, u32 v) { std::memcpy(b.data() + off, &v, 4); }
 
@@ -153,12 +127,12 @@ TEST(Boot, ImagesThatCannotBeUsedEndTheRunWithTheirMessage) {
 
     // Cut short by a few sectors: reported by name before anything runs.
     fs::path disc = image / "Dreadfall.bin";
-    std::vector<u8> whole = read_bytes(disc);
+    std::vector<u8> whole = read_file_bytes(disc);
     fs::resize_file(disc, whole.size() - 2352 * 5);
     EXPECT_EQ(run_program(program, out), aborted) << out;
     EXPECT_NE(out.find("FATAL: The disc image is truncated: assets/image/Dreadfall.bin holds"), std::string::npos)
         << out;
-    write_bytes(disc, whole);
+    write_file_bytes(disc, whole);
 
     // A sheet that reaches outside its folder, and one whose track file is gone.
     std::ofstream(program / "outside.cue") << "FILE \"../Dreadfall.bin\" BINARY\n  TRACK 01 MODE2/2352\n";

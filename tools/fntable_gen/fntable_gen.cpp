@@ -1,7 +1,9 @@
 // Build step: collects the MIPS entries, return sites and frames declared in
 // the game's sources and writes the function table as a C++ source file.
 //
-//   fntable_gen --out FILE --load ADDR --size N --digest D --entry ADDR [--names TSV] SOURCES...
+//   fntable_gen --out FILE --load ADDR --size N --digest D --entry ADDR [--names TSV] [--symbol NAME] SOURCES...
+//
+// The table is the constant `game_functions`, or NAME.
 //
 // Markers it reads (comments are ignored):
 //   MIPS_FN(0x80030d74, game_main)            a routine and its native
@@ -179,6 +181,7 @@ struct Source {
 int main(int argc, char** argv) {
     std::string out_path;
     std::string names_path;
+    std::string symbol = "game_functions";
     unsigned long load = 0, size = 0, digest = 0, entry = 0;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
@@ -193,6 +196,7 @@ int main(int argc, char** argv) {
         else if (a == "--digest") digest = parse_number(next());
         else if (a == "--entry") entry = parse_number(next());
         else if (a == "--names") names_path = next();
+        else if (a == "--symbol") symbol = next();
         else paths.push_back(a);
     }
     if (out_path.empty()) fail("no --out");
@@ -466,7 +470,7 @@ int main(int argc, char** argv) {
     if (frames.empty()) o << "    {0, 0, nullptr, nullptr, {}},\n";
     o << "};\n\nconst CodeSites code_sites = {callers, " << callers.size() << "u, sites, " << sites.size() << "u, frames, "
       << frames.size() << "u};\n}  // namespace\n\n";
-    o << "extern const FunctionTable game_functions = {entries, {" << entries.size() << "u, " << load << "u, " << size
+    o << "extern const FunctionTable " << symbol << " = {entries, {" << entries.size() << "u, " << load << "u, " << size
       << "u, " << digest << "u}, " << entry << "u, names, &code_sites};\n";
 
     std::string result = o.str();
