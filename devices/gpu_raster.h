@@ -39,5 +39,9 @@ void gpu_raster_rect(s32 x, s32 y, s32 w, s32 h, u32 colour, u32 u, u32 v, GpuPr
                      const GpuTexture& tex);
 // A line with colours as 24-bit words (red in the low byte).
 void gpu_draw_line(s32 x0, s32 y0, u32 colour0, s32 x1, s32 y1, u32 colour1, bool gouraud, bool semi);
+// Whether spans are drawn eight pixels at a time with AVX2 (set at start-up
+// when the CPU has it; tests turn it off to check the other kernel).
+extern bool gpu_raster_wide_lanes;
+
 // The single pixel write every primitive goes through (the fast paths give the same result).
 void gpu_plot_pixel(s32 x, s32 y, u16 colour, bool semi);
