@@ -167,6 +167,8 @@ struct PrimSetup {
     bool plain;       // neither blending nor a mask test: the destination matters only under transparent texels
     u32 r, g, b;      // flat colour
     u32 step[5];      // triangles: r, g, b, u, v per pixel in 8.24 fixed point
+    alignas(16) u8 clut_low[16];   // a 4-bit palette's entries, low and high bytes
+    alignas(16) u8 clut_high[16];
 };
 
 using TriangleSpanFn = void (*)(u16* dst, s32 count, const u32 start[5], const PrimSetup& p);
@@ -211,6 +213,11 @@ PrimSetup prim_setup(const GpuTexture& t, bool semi, u32 r, u32 g, u32 b) {
     p.r = r;
     p.g = g;
     p.b = b;
+    for (u32 i = 0; i < 16; i++) {
+        const u16 entry = gpu_vram[p.clut_row | ((t.clut_x + i) & 1023)];
+        p.clut_low[i] = u8(entry);
+        p.clut_high[i] = u8(entry >> 8);
+    }
     return p;
 }
 

@@ -93,7 +93,19 @@ template <int Tex, bool Raw>
             } else {
                 index = pick(((u & 1) != 0), word >> 8, word) & 0xFF;
             }
+#if GPU_RASTER_WIDE
+            if constexpr (Tex == 0) {
+                // The sixteen palette entries, taken once per primitive, looked up by byte shuffles.
+                const __m256i low = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(p.clut_low)));
+                const __m256i high = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(p.clut_high)));
+                const __m256i at = __m256i(index | s32(0x80808000u));  // the other three bytes select zero
+                texel = Lanes(_mm256_or_si256(_mm256_shuffle_epi8(low, at), _mm256_slli_epi32(_mm256_shuffle_epi8(high, at), 8)));
+            } else {
+                texel = vram_read(s32(p.clut_row) | ((index + s32(p.clut_x)) & 1023));
+            }
+#else
             texel = vram_read(s32(p.clut_row) | ((index + s32(p.clut_x)) & 1023));
+#endif
         }
         draw &= (texel != 0);
         semi &= ((texel & 0x8000) != 0);
@@ -118,7 +130,11 @@ template <int Tex, bool Raw>
 template <typename Group>
 [[gnu::always_inline]] inline void span_groups(u16* dst, s32 count, Group group) {
     for (; count >= 8; count -= 8, dst += 8) group(dst, splat(-1));
-    if (count > 0) {
+    if (count <= 0) return;
+    if (((dst - gpu_vram) & 1023) <= 1024 - 8) {
+        // The last few in place: the lanes past the span keep what they read.
+        group(dst, lane_index < count);
+    } else {
         u16 tail[8] = {};
         std::memcpy(tail, dst, size_t(count) * 2);
         group(tail, lane_index < count);

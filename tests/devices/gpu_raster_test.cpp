@@ -320,7 +320,9 @@ TEST(GpuRaster, LinesStepByTheLongerAxis) {
     EXPECT_EQ(pixels_not(0).size(), 281u);
 }
 
-TEST(GpuRaster, SpansMatchThePerPixelRules) {
+namespace {
+
+void spans_match_the_per_pixel_rules() {
     std::mt19937 rng(12345);
     auto pick = [&](s32 lo, s32 hi) { return std::uniform_int_distribution<s32>(lo, hi)(rng); };
     gpu_test_reset();
@@ -352,4 +354,47 @@ TEST(GpuRaster, SpansMatchThePerPixelRules) {
             for (s32 x = ax; x <= bx; x++) ASSERT_EQ(pixel(x, y), ref_at(x, y)) << x << "," << y << " round " << round;
     }
     ASSERT_TRUE(std::equal(ref_vram.begin(), ref_vram.end(), gpu_vram));
+}
+
+}  // namespace
+
+TEST(GpuRaster, SpansMatchThePerPixelRules) { spans_match_the_per_pixel_rules(); }
+
+// The kernel for CPUs without AVX2 draws the same pixels.
+TEST(GpuRaster, SpansMatchThePerPixelRulesWithoutAvx2) {
+    const bool wide = gpu_raster_wide_lanes;
+    gpu_raster_wide_lanes = false;
+    spans_match_the_per_pixel_rules();
+    gpu_raster_wide_lanes = wide;
+}
+
+// Spans that end at the right edge of VRAM, down to its last row, in both
+// kernels: the last pixels of a span never reach past the row.
+TEST(GpuRaster, SpansAtTheEdgeOfVramMatchThePerPixelRules) {
+    const bool wide = gpu_raster_wide_lanes;
+    for (bool lanes : {true, false}) {
+        gpu_raster_wide_lanes = lanes;
+        std::mt19937 rng(777);
+        auto pick = [&](s32 lo, s32 hi) { return std::uniform_int_distribution<s32>(lo, hi)(rng); };
+        gpu_test_reset();
+        for (u16& p : gpu_vram) p = u16(rng());
+        ref_vram.assign(gpu_vram, gpu_vram + vram_pixels);
+        for (int round = 0; round < 300; round++) {
+            gp0({0xE1000000 | (u32(pick(0, 0x1FF)) & ~0x800u), 0xE6000000 | u32(pick(0, 3))});
+            const GpuPrimFlags f{pick(0, 1) == 1, pick(0, 2) > 0, pick(0, 3) == 0, pick(0, 2) == 0};
+            const GpuTexture t{u32(pick(0, 7) * 64), 0, u32(pick(0, 2)), u32(pick(0, 31) * 16), u32(pick(300, 400))};
+            auto rv = [&]() {
+                return vtx(pick(980, 1040), pick(480, 540), u32(pick(0, 255)), u32(pick(0, 255)), u32(pick(0, 255)),
+                           u32(pick(0, 255)), u32(pick(0, 255)));
+            };
+            const GpuVertex a = rv(), b = rv(), c = rv();
+            gpu_raster_triangle(a, b, c, f, t);
+            ref_triangle(a, b, c, f, t);
+            const s32 rx = pick(1000, 1023), ry = pick(490, 511), rw = pick(1, 40), rh = pick(1, 30);
+            gpu_raster_rect(rx, ry, rw, rh, a.r | (a.g << 8) | (a.b << 16), a.u, a.v, f, t);
+            ref_rect(rx, ry, rw, rh, a.r | (a.g << 8) | (a.b << 16), a.u, a.v, f, t);
+        }
+        EXPECT_TRUE(std::equal(ref_vram.begin(), ref_vram.end(), gpu_vram)) << (lanes ? "wide" : "narrow");
+    }
+    gpu_raster_wide_lanes = wide;
 }
