@@ -230,14 +230,7 @@ void general_interpolation(GteOp& op, bool with_base) {
 }
 
 void projection(GteOp& op, bool triple) {
-    bool overflow = false;
-    if (triple) {
-        gte_project_vertex(op, 0, false, &overflow);
-        gte_project_vertex(op, 1, false, &overflow);
-        gte_project_vertex(op, 2, true, &overflow);
-    } else {
-        gte_project_vertex(op, 0, true, &overflow);
-    }
+    gte_project(op, triple);
     if (op.flag & gte_flag_error_bits) gte_stats.projection_errors++;
     if (op.flag & gte_flag_divide) gte_stats.divide_overflows++;
 }

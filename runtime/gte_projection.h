@@ -1,7 +1,7 @@
-// Perspective projection of one vertex register (RTPS, RTPT).
+// Perspective projection of vertex registers (RTPS, RTPT).
 #pragma once
 #include "runtime/gte_arith.h"
 
-// Projects vertex register n; the last vertex of a command also sets the
-// depth-cue MAC0 and IR0. Sets *divide_overflow when the division overflowed.
-void gte_project_vertex(GteOp& op, int n, bool last, bool* divide_overflow);
+// Projects vertex 0 (RTPS) or vertices 0, 1 and 2 (RTPT); the last vertex
+// also sets the depth-cue MAC0 and IR0. A divide overflow sets its FLAG bit.
+void gte_project(GteOp& op, bool triple);
