@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 
 // Zig-zag position -> row-major index.
@@ -114,22 +116,13 @@ void pack_colour(const s16 blocks[6][64], u32 command, std::vector<u32>& out) {
     }
 }
 
-// Where a block's coded coefficients went, in the order they came: the
-// transform then visits only those.
-struct CodedPositions {
-    u8 at[64];
-    int count = 0;
-};
-
-bool rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64], CodedPositions& coded) {
+bool rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64]) {
     std::memset(block, 0, 64 * sizeof(s16));
-    coded.count = 0;
     while (pos < end && *pos == mdec_end_of_block) pos++;
     if (pos == end) return false;
 
     const u16 first = *pos++;
     const s32 q = first >> 10;
-    coded.at[coded.count++] = 0;
     if (q == 0) {
         // Without a quantiser scale the values are stored as they are, in
         // row-major order.
@@ -140,7 +133,6 @@ bool rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64
             k += (h >> 10) + 1;
             if (k > 63) break;
             block[k] = s16(signed10(h) * 2);
-            coded.at[coded.count++] = u8(k);
             if (k == 63) break;  // the block is complete: what follows starts the next
         }
         return true;
@@ -154,7 +146,6 @@ bool rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64
         if (k > 63) break;
         const s32 c = signed10(h) * q * table[k];
         block[zigzag[k]] = s16(clamp_coefficient((c + 4) / 8));  // truncates towards zero
-        coded.at[coded.count++] = zigzag[k];
         if (k == 63) break;
     }
     return true;
@@ -163,39 +154,49 @@ bool rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64
 // out = S^T B S in two passes with rounding after each. Every coefficient is
 // within -1024..1023 and every scale value within -4096..4095, so the products
 // are of two 16-bit values, the sums fit 32 bits and the first pass's results
-// fit 16 bits. Most coefficients of a movie block are zero: the first pass
-// works only on the coded ones and the second only on the rows of its result
-// that they made non-zero.
-void idct(s16 block[64], const CodedPositions& coded, const MdecIdctScale& scale) {
-    const s16* s = scale.s;
-
-    // Pass 1: row y of t = sum over z of block[8z + y] x scale row z.
-    s32 acc[64] = {};
-    u32 rows = 0;
-    for (int i = 0; i < coded.count; i++) {
-        const int at = coded.at[i];
-        const s16 c = block[at];
-        const int y = at & 7;
-        rows |= 1u << y;
-        const s16* srow = s + (at & ~7);
-        s32* a = acc + 8 * y;
-        for (int x = 0; x < 8; x++) a[x] += s32(c) * s32(srow[x]);
+// fit 16 bits: the passes are pairwise 16-bit multiply-adds, four lanes at a
+// time. The first pass makes t's transpose row by row (row x = the sum over z
+// of scale[z][x] times block row z), so that the second pass (output row y =
+// the sum over z of t[z][y] times scale row z) takes its factors from rows.
+void idct(s16 block[64], const MdecIdctScale& scale) {
+    const __m128i round = _mm_set1_epi32(0xFFF);
+    __m128i rows[8];
+    for (int z = 0; z < 8; z++) rows[z] = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 8 * z));
+    __m128i low[4], high[4];
+    for (int k = 0; k < 4; k++) {
+        low[k] = _mm_unpacklo_epi16(rows[2 * k], rows[2 * k + 1]);
+        high[k] = _mm_unpackhi_epi16(rows[2 * k], rows[2 * k + 1]);
     }
-
-    // Pass 2: output row y = sum over z of t[8z + y] x scale row z.
-    s32 sum[64] = {};
-    for (u32 left = rows; left; left &= left - 1) {
-        const int z = __builtin_ctz(left);
-        s16 t[8];
-        for (int y = 0; y < 8; y++) t[y] = s16((acc[8 * z + y] + 0xFFF) >> 13);
-        const s16* srow = s + 8 * z;
-        for (int y = 0; y < 8; y++) {
-            const s16 c = t[y];
-            s32* o = sum + 8 * y;
-            for (int x = 0; x < 8; x++) o[x] += s32(c) * s32(srow[x]);
+    alignas(16) s16 t[64];  // t transposed: t[8x + y]
+    for (int x = 0; x < 8; x++) {
+        __m128i a = round, b = round;
+        for (int k = 0; k < 4; k++) {
+            const __m128i pair = _mm_load_si128(reinterpret_cast<const __m128i*>(scale.column_pairs[x][k]));
+            a = _mm_add_epi32(a, _mm_madd_epi16(low[k], pair));
+            b = _mm_add_epi32(b, _mm_madd_epi16(high[k], pair));
         }
+        _mm_store_si128(reinterpret_cast<__m128i*>(t + 8 * x),
+                        _mm_packs_epi32(_mm_srai_epi32(a, 13), _mm_srai_epi32(b, 13)));
     }
-    for (int i = 0; i < 64; i++) block[i] = s16(std::clamp((sum[i] + 0xFFF) >> 13, -128, 127));
+    __m128i pairs_low[4], pairs_high[4];
+    for (int k = 0; k < 4; k++) {
+        pairs_low[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(scale.row_pairs[k]));
+        pairs_high[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(scale.row_pairs[k] + 8));
+    }
+    const __m128i lo = _mm_set1_epi16(-128), hi = _mm_set1_epi16(127);
+    for (int y = 0; y < 8; y++) {
+        const __m128i row = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 8 * y));
+        // Pair k of the row, t[2k][y] and t[2k + 1][y], in every lane.
+        const __m128i factor[4] = {_mm_shuffle_epi32(row, 0x00), _mm_shuffle_epi32(row, 0x55),
+                                   _mm_shuffle_epi32(row, 0xAA), _mm_shuffle_epi32(row, 0xFF)};
+        __m128i a = round, b = round;
+        for (int k = 0; k < 4; k++) {
+            a = _mm_add_epi32(a, _mm_madd_epi16(factor[k], pairs_low[k]));
+            b = _mm_add_epi32(b, _mm_madd_epi16(factor[k], pairs_high[k]));
+        }
+        const __m128i out = _mm_packs_epi32(_mm_srai_epi32(a, 13), _mm_srai_epi32(b, 13));
+        _mm_store_si128(reinterpret_cast<__m128i*>(block + 8 * y), _mm_min_epi16(_mm_max_epi16(out, lo), hi));
+    }
 }
 
 }  // namespace
@@ -203,19 +204,26 @@ void idct(s16 block[64], const CodedPositions& coded, const MdecIdctScale& scale
 MdecIdctScale mdec_idct_scale(const s16 scale[64]) {
     MdecIdctScale s;
     for (int i = 0; i < 64; i++) s.s[i] = s16(scale[i] >> 3);
+    for (int k = 0; k < 4; k++) {
+        for (int x = 0; x < 8; x++) {
+            const s32 pair = s32(u16(s.s[16 * k + x]) | u32(u16(s.s[16 * k + 8 + x])) << 16);
+            for (int lane = 0; lane < 4; lane++) s.column_pairs[x][k][lane] = pair;
+            s.row_pairs[k][2 * x] = s.s[16 * k + x];
+            s.row_pairs[k][2 * x + 1] = s.s[16 * k + 8 + x];
+        }
+    }
     return s;
 }
 
 bool mdec_rle_block(const u16*& pos, const u16* end, s16 block[64], const u8 table[64]) {
-    CodedPositions coded;
-    return rle_block(pos, end, block, table, coded);
+    return rle_block(pos, end, block, table);
 }
 
 void mdec_idct(s16 block[64], const MdecIdctScale& scale) {
-    CodedPositions coded;
-    for (int i = 0; i < 64; i++)
-        if (block[i]) coded.at[coded.count++] = u8(i);
-    idct(block, coded, scale);
+    alignas(16) s16 aligned[64];
+    std::memcpy(aligned, block, sizeof aligned);
+    idct(aligned, scale);
+    std::memcpy(block, aligned, sizeof aligned);
 }
 
 void mdec_decode(const u16* in, size_t count, const MdecDecodeSetup& setup, std::vector<u32>& out) {
@@ -226,20 +234,18 @@ void mdec_decode(const u16* in, size_t count, const MdecDecodeSetup& setup, std:
     if (depth == depth_4 || depth == depth_8) {
         const u32 flip = (setup.command & (1u << 26)) ? 0 : 0x80;
         alignas(16) s16 block[64];
-        CodedPositions coded;
-        while (rle_block(pos, end, block, setup.luma, coded)) {
-            idct(block, coded, *setup.scale);
+        while (rle_block(pos, end, block, setup.luma)) {
+            idct(block, *setup.scale);
             pack_monochrome(block, depth, flip, out);
         }
         return;
     }
 
     alignas(16) s16 blocks[6][64];
-    CodedPositions coded[6];
     for (;;) {
         for (int i = 0; i < 6; i++)
-            if (!rle_block(pos, end, blocks[i], i < 2 ? setup.chroma : setup.luma, coded[i])) return;
-        for (int i = 0; i < 6; i++) idct(blocks[i], coded[i], *setup.scale);
+            if (!rle_block(pos, end, blocks[i], i < 2 ? setup.chroma : setup.luma)) return;
+        for (int i = 0; i < 6; i++) idct(blocks[i], *setup.scale);
         pack_colour(blocks, setup.command, out);
     }
 }

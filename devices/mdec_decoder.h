@@ -10,9 +10,13 @@
 constexpr u16 mdec_end_of_block = 0xFE00;
 
 // The IDCT's scale table as the transform uses it: each uploaded value shifted
-// right by 3.
+// right by 3, and laid out for pairwise multiply-adds: for the first pass,
+// column x's values of rows 2k and 2k + 1 as one 32-bit pair; for the second,
+// rows 2k and 2k + 1 interleaved.
 struct MdecIdctScale {
     s16 s[64];
+    alignas(16) s32 column_pairs[8][4][4];  // [x][k], the pair four times
+    alignas(16) s16 row_pairs[4][16];       // [k]: s[2k][0], s[2k + 1][0], s[2k][1], ...
 };
 MdecIdctScale mdec_idct_scale(const s16 scale[64]);
 
