@@ -23,6 +23,9 @@ constexpr s32 k1[4] = {0, 0, -52, -55};
 s16 clamp16(s32 v) { return s16(std::clamp(v, -32768, 32767)); }
 
 // The 28 samples of one sound unit of a group into out[0], out[step], ...
+// Samples are decoded first without the clamp, which would otherwise sit on
+// the chain from each sample to the next: a sample that leaves 16 bits sends
+// the unit back to be decoded again with it.
 void decode_unit(const u8* group, u32 unit, s32& s1, s32& s2, s16* out, u32 step) {
     const u8 param = group[4 + unit];
     u32 shift = param & 15;
@@ -32,10 +35,24 @@ void decode_unit(const u8* group, u32 unit, s32& s1, s32& s2, s16* out, u32 step
     const s32 f1 = k1[(param >> 4) & 3];
     const u8* data = group + 16 + unit / 2;
     const u32 nibble_shift = (unit & 1) ? 0 : 4;  // moves the wanted nibble to the top
+    auto nibble = [&](u32 i) { return s32(s8(u8(data[4 * i] << nibble_shift))) >> 4; };
     s32 a = s1, b = s2;
     for (u32 i = 0; i < 28; i++) {
-        s32 n = s32(s8(u8(data[4 * i] << nibble_shift))) >> 4;
-        s32 t = clamp16(n * scale + ((a * f0 + b * f1 + 32) >> 6));
+        const s32 t = nibble(i) * scale + ((a * f0 + b * f1 + 32) >> 6);
+        if (u32(t + 32768) > 0xFFFF) [[unlikely]]
+            goto clamped;
+        b = a;
+        a = t;
+        out[i * step] = s16(t);
+    }
+    s1 = a;
+    s2 = b;
+    return;
+clamped:
+    a = s1;
+    b = s2;
+    for (u32 i = 0; i < 28; i++) {
+        const s32 t = clamp16(nibble(i) * scale + ((a * f0 + b * f1 + 32) >> 6));
         b = a;
         a = t;
         out[i * step] = s16(t);

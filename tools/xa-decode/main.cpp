@@ -66,11 +66,13 @@ int main(int argc, char** argv) {
         if ((raw[18] & 0x24) == 0x24 && raw[17] == channel) xa_decode_sector(raw, cd_target_cd_input);
     }
 
-    std::ofstream out(argv[4], std::ios::binary | std::ios::trunc);
-    for (s16 v : frames_out) {
-        const char b[2] = {char(u16(v) & 0xFF), char(u16(v) >> 8)};
-        out.write(b, 2);
+    std::vector<char> bytes(frames_out.size() * 2);
+    for (size_t i = 0; i < frames_out.size(); i++) {
+        bytes[2 * i] = char(u16(frames_out[i]) & 0xFF);
+        bytes[2 * i + 1] = char(u16(frames_out[i]) >> 8);
     }
+    std::ofstream out(argv[4], std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
     out.close();
     if (!out) return fail(std::string("cannot write ") + argv[4]);
     return 0;
