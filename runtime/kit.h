@@ -294,11 +294,13 @@ inline void epilogue(CpuContext* ctx, const Frame& f) {
 // the home slots of a0-a3, 4 and up the arguments passed on the stack).
 inline u32 arg_slot(CpuContext* ctx, const Frame& f, u32 n) { return ctx->r[sp] + f.size + 4 * n; }
 
-// The older piecewise forms, for routines not yet written with a frame record.
-inline void frame_alloc(CpuContext* ctx, u32 size) { ctx->r[sp] -= size; }
-inline void frame_free(CpuContext* ctx, u32 size) { ctx->r[sp] += size; }
-inline void save(CpuContext* ctx, Reg r, u32 offset) { store_word(ctx, r, ctx->r[sp] + offset); }
-inline void restore(CpuContext* ctx, Reg r, u32 offset) { load_word(ctx, r, ctx->r[sp] + offset); }
+// Inside an open frame: the address of the slot where `r` is saved (0 when the
+// frame does not save it).
+inline u32 saved_slot(CpuContext* ctx, const Frame& f, Reg r) {
+    for (u32 i = 0; i < f.count; i++)
+        if (f.slots[i].reg == r) return ctx->r[sp] + f.slots[i].offset;
+    return 0;
+}
 
 // ---- Return addresses ---------------------------------------------------------------
 // A return address that the game's documentation names is written as it is:
@@ -384,6 +386,10 @@ inline void bios_call(CpuContext* ctx, u32 vector, u32 function, u32 ret) {
 // CHOSEN_REG for a call through a register.
 #define CHOSEN_CALL(callee, addr) (::kit::chosen_return<addr>)
 #define CHOSEN_REG(addr) (::kit::chosen_return<addr>)
+// A known return address handed to such a helper, so the build still sees
+// the call: NAMED_CALL(bios_strcmp, 0x80085fa0), NAMED_REG(0x8008657c).
+#define NAMED_CALL(callee, addr) (u32(addr))
+#define NAMED_REG(addr) (u32(addr))
 
 // Declares a routine's frame, `name_frame`, at file scope (outside any
 // namespace) in the routine's source: FRAME(vsync_wait, 40, ra, 32, s0, 24).

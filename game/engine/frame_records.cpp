@@ -10,25 +10,13 @@ using namespace engine;
 
 namespace {
 
-// A graphics-library entry: its MIPS address and its native.
-struct LibEntry {
-    u32 addr;
-    NativeFn fn;
-};
-constexpr LibEntry draw_env_init_entry{draw_env_init_addr, draw_env_init};
-constexpr LibEntry display_env_init_entry{display_env_init_addr, display_env_init};
-constexpr LibEntry draw_env_put_entry{draw_env_put_addr, draw_env_put};
-constexpr LibEntry display_env_put_entry{display_env_put_addr, display_env_put};
-
 constexpr u32 screen_width = 512;
 constexpr u32 screen_height = 240;
 constexpr u32 lower_buffer_y = 256;
 
-void call_at(CpuContext* ctx, const LibEntry& callee, u32 ret) { kit::call(ctx, callee.addr, callee.fn, ret); }
-
-// One environment set-up call: a0 = record part, a1 = x, a2 = y, a3 = width,
-// the height as the fifth argument at sp+16.
-void env_setup_call(CpuContext* ctx, const LibEntry& callee, u32 env, u32 y, u32 ret) {
+// The arguments of one environment set-up call: a0 = record part, a1 = x,
+// a2 = y, a3 = width, the height as the fifth argument at sp+16.
+void env_setup_arguments(CpuContext* ctx, u32 env, u32 y) {
     set(ctx, v0, screen_height);
     sw(ctx, ctx->r[sp] + 16, ctx->r[v0]);
     set(ctx, a0, env);
@@ -36,7 +24,6 @@ void env_setup_call(CpuContext* ctx, const LibEntry& callee, u32 env, u32 y, u32
     set(ctx, a2, y);
     set(ctx, a3, screen_width);
     charge(ctx, 8);
-    call_at(ctx, callee, ret);
 }
 
 // Clear flag 1 and clear colour black in a drawing environment.
@@ -47,27 +34,31 @@ void clear_black(CpuContext* ctx, u32 env) {
     sb(ctx, env + 27, 0);
 }
 
-// The flip of one record in either order: the environment put first, then
-// the other, then the ordering table from its last entry; calls return to
-// `ret` + 0, + 0xc, + 0x18, + 0x24.
-void flip(CpuContext* ctx, u32 record_word, u32 first_offset, const LibEntry& first, u32 second_offset,
-          const LibEntry& second, u32 ret) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+// The return addresses of a flip's four calls.
+struct FlipSites {
+    u32 reset, first_put, second_put, draw;
+};
+
+// The flip of one record in either order: the display environment put first
+// (or the drawing environment), then the other, then the ordering table from
+// its last entry.
+void flip(CpuContext* ctx, const Frame& frame, u32 record_word, bool display_first, const FlipSites& r) {
+    prologue(ctx, frame);
     set(ctx, a0, 1);
     charge(ctx, 4);
-    CALL(gpu_reset, ret);
-    set(ctx, a0, lw(ctx, record_word) + first_offset);
+    CALL(gpu_reset, r.reset);
+    set(ctx, a0, lw(ctx, record_word) + (display_first ? record_display_env : record_draw_env));
     charge(ctx, 3);
-    call_at(ctx, first, ret + 0xc);
-    set(ctx, a0, lw(ctx, record_word) + second_offset);
+    if (display_first) CALL(display_env_put, r.first_put);
+    else CALL(draw_env_put, r.first_put);
+    set(ctx, a0, lw(ctx, record_word) + (display_first ? record_draw_env : record_display_env));
     charge(ctx, 3);
-    call_at(ctx, second, ret + 0x18);
+    if (display_first) CALL(draw_env_put, r.second_put);
+    else CALL(display_env_put, r.second_put);
     set(ctx, a0, lw(ctx, record_word) + record_ot_last);
     charge(ctx, 3);
-    CALL(gpu_draw_list, ret + 0x24);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    CALL(gpu_draw_list, r.draw);
+    epilogue(ctx, frame);
     charge(ctx, 4);
 }
 
@@ -97,31 +88,36 @@ void display_offset_clear(CpuContext* ctx) {
     charge(ctx, 7);
 }
 
+FRAME_CHOSEN(display_init, 24, ra, 20);
+
 // Record 0 draws into the top 240 lines of video memory and shows line 256
 // on; record 1 the reverse. Both clear their drawing area to black when put.
 void display_init(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
+    prologue(ctx, display_init_frame);
     charge(ctx, 2);
-    env_setup_call(ctx, draw_env_init_entry, frame_record0 + record_draw_env, 0, 0x800680ac);
-    env_setup_call(ctx, draw_env_init_entry, frame_record1 + record_draw_env, lower_buffer_y, 0x800680cc);
-    env_setup_call(ctx, display_env_init_entry, frame_record0 + record_display_env, lower_buffer_y, 0x800680ec);
-    env_setup_call(ctx, display_env_init_entry, frame_record1 + record_display_env, 0, 0x8006810c);
+    env_setup_arguments(ctx, frame_record0 + record_draw_env, 0);
+    CALL(draw_env_init, CHOSEN(0x800680ac));
+    env_setup_arguments(ctx, frame_record1 + record_draw_env, lower_buffer_y);
+    CALL(draw_env_init, CHOSEN(0x800680cc));
+    env_setup_arguments(ctx, frame_record0 + record_display_env, lower_buffer_y);
+    CALL(display_env_init, CHOSEN(0x800680ec));
+    env_setup_arguments(ctx, frame_record1 + record_display_env, 0);
+    CALL(display_env_init, CHOSEN(0x8006810c));
     charge(ctx, 2);
-    CALL(display_offset_clear, 0x80068114);
+    CALL(display_offset_clear, CHOSEN(0x80068114));
     set(ctx, v0, 1);
     clear_black(ctx, frame_record0 + record_draw_env);
     clear_black(ctx, frame_record1 + record_draw_env);
-    restore(ctx, ra, 20);
-    frame_free(ctx, 24);
+    epilogue(ctx, display_init_frame);
     charge(ctx, 15);
 }
+
+FRAME_CHOSEN(frame_begin, 24, ra, 16);
 
 // Switches to the other record (record 0 unless the current one is record 0)
 // and empties its ordering table; the primitive area starts afresh.
 void frame_begin(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, frame_begin_frame);
     set(ctx, v1, lw(ctx, frame_current));
     set(ctx, v0, frame_record0);
     charge(ctx, 7);
@@ -133,21 +129,28 @@ void frame_begin(CpuContext* ctx) {
     set(ctx, a0, ctx->r[v0] + record_ot);
     set(ctx, a1, ot_entries);
     charge(ctx, 4);
-    CALL(ot_clear_reverse, 0x80068194);
+    CALL(ot_clear_reverse, CHOSEN(0x80068194));
     set(ctx, v0, (lw(ctx, frame_current) + record_prims) & 0x7fffffff);
     sw(ctx, prim_pointer, ctx->r[v0]);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, frame_begin_frame);
     charge(ctx, 9);
 }
+
+FRAME_CHOSEN(display_flip, 24, ra, 16);
 
 // Hands the current record to the GPU: display environment, drawing
 // environment (which clears the drawing area), then the ordering table.
 void display_flip(CpuContext* ctx) {
-    flip(ctx, frame_current, record_display_env, display_env_put_entry, record_draw_env, draw_env_put_entry, 0x800681c8);
+    flip(ctx, display_flip_frame, frame_current, true,
+         {CHOSEN_CALL(gpu_reset, 0x800681c8), CHOSEN_CALL(display_env_put, 0x800681d4),
+          CHOSEN_CALL(draw_env_put, 0x800681e0), CHOSEN_CALL(gpu_draw_list, 0x800681ec)});
 }
+
+FRAME_CHOSEN(display_flip_vblank, 24, ra, 16);
 
 // The same for frame_vblank, with the drawing environment put first.
 void display_flip_vblank(CpuContext* ctx) {
-    flip(ctx, frame_vblank, record_draw_env, draw_env_put_entry, record_display_env, display_env_put_entry, 0x8006820c);
+    flip(ctx, display_flip_vblank_frame, frame_vblank, false,
+         {CHOSEN_CALL(gpu_reset, 0x8006820c), CHOSEN_CALL(draw_env_put, 0x80068218),
+          CHOSEN_CALL(display_env_put, 0x80068224), CHOSEN_CALL(gpu_draw_list, 0x80068230)});
 }

@@ -17,12 +17,13 @@ void count(CpuContext* ctx, u32 word) {
 
 }  // namespace
 
+FRAME_CHOSEN(vblank_callback, 24, ra, 16);
+
 // Runs at every vertical blank: counts frames, counts play time while neither
 // the game update nor the camera holds it, flips the requested record and
 // serves the voice streams.
 void vblank_callback(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, vblank_callback_frame);
     count(ctx, frame_counter);
     charge(ctx, 10);
     if (lw(ctx, update_flag) == 0) {
@@ -35,17 +36,16 @@ void vblank_callback(CpuContext* ctx) {
     charge(ctx, 4);
     if (lw(ctx, vblank_flip_request) != 0) {
         charge(ctx, 2);
-        CALL(display_flip_vblank, 0x800664b8);
+        CALL(display_flip_vblank, CHOSEN(0x800664b8));
         sw(ctx, vblank_flip_request, 0);
         charge(ctx, 1);
     }
     charge(ctx, 4);
     if (lw(ctx, stream_service_enable) != 0) {
         charge(ctx, 2);
-        CALL(voice_stream_service, 0x800664d4);
+        CALL(voice_stream_service, CHOSEN(0x800664d4));
     }
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, vblank_callback_frame);
     charge(ctx, 4);
 }
 

@@ -6,12 +6,12 @@
 
 using namespace kit;
 
+FRAME_CHOSEN(game_main, 24, ra, 16);
+
 void game_main(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, game_main_frame);
     charge(ctx, 4);
     CALL(init_list_run, 0x80030da4);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, game_main_frame);
     charge(ctx, 4);
 }

@@ -89,7 +89,7 @@ bool pool_take(CpuContext* ctx) {
         sw(ctx, ctx->r[a0] + 4, (ctx->r[v1] << 4) | (lw(ctx, ctx->r[a0] + 4) & kind_mask));
         move(ctx, a1, s1);
         charge(ctx, 12);
-        CALL(heap_free_insert, 0x8006bb0c);
+        CALL(heap_free_insert, CHOSEN(0x8006bb0c));
         move(ctx, v1, s0);
         charge(ctx, 1);
     }
@@ -109,18 +109,14 @@ const char* selector_name(u32 selector) {
 
 }  // namespace
 
+FRAME_CHOSEN(heap_alloc, 40, ra, 36, s4, 32, s3, 28, s2, 24, s1, 20, s0, 16);
+
 // a0 = size, a1 = selector (0 pool 0, 1 pool 1, -1 small record, -2 second
 // area), a2 = non-zero when the game must stop rather than go on without the
 // block. Every call takes a new stamp, also one that fails. Returns the
 // payload, 4-byte aligned, or 0.
 void heap_alloc(CpuContext* ctx) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 36);
-    save(ctx, s4, 32);
-    save(ctx, s3, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, heap_alloc_frame);
     set(ctx, s0, (ctx->r[a0] + 3) & ~3u);
     move(ctx, s1, a1);
     move(ctx, s2, a2);
@@ -144,7 +140,7 @@ void heap_alloc(CpuContext* ctx) {
         charge(ctx, 3);
         if (ctx->r[s2] != 0) {
             log_line(log_core, "game heap: no room for %u bytes in %s (caller %08X); the game stops", ctx->r[s0],
-                     selector_name(ctx->r[s1]), lw(ctx, ctx->r[sp] + 36));
+                     selector_name(ctx->r[s1]), lw(ctx, saved_slot(ctx, heap_alloc_frame, ra)));
             // The stop's colour tells which pool ran out.
             bool arena = ctx->r[s1] == selector_arena;
             set(ctx, a0, arena || ctx->r[s1] == 1 ? 128 : 0);
@@ -154,28 +150,23 @@ void heap_alloc(CpuContext* ctx) {
             CALL(heap_fatal_stop, arena ? 0x8006b9a4 : 0x8006bbf0);
         }
     }
-    restore(ctx, ra, 36);
-    restore(ctx, s4, 32);
-    restore(ctx, s3, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 40);
+    epilogue(ctx, heap_alloc_frame);
     charge(ctx, 8);
 }
+
+FRAME_CHOSEN(heap_fatal_stop, 24, ra, 16);
 
 // a0, a1, a2 = red, green, blue: fills the heap's error rectangle with that
 // colour and stops the game there. The machine's events keep running, so the
 // rectangle reaches the screen.
 void heap_fatal_stop(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, heap_fatal_stop_frame);
     set(ctx, a3, ctx->r[a2] & 0xff);
     set(ctx, a2, ctx->r[a1] & 0xff);
     set(ctx, a1, ctx->r[a0] & 0xff);
     set(ctx, a0, stop_rect);
     charge(ctx, 8);
-    CALL(vram_fill_rect, 0x8006b4a4);
+    CALL(vram_fill_rect, CHOSEN(0x8006b4a4));
     for (;;) {
         charge(ctx, 2);
         loop_edge(ctx);

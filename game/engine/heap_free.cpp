@@ -72,13 +72,13 @@ void heap_free_insert(CpuContext* ctx) {
     }
 }
 
+FRAME_CHOSEN(heap_free, 24, ra, 20, s0, 16);
+
 // a0 = payload from heap_alloc. Pool blocks go back to their pool's list;
 // small records onto their stack; a block of the second area frees its slot.
 // Other kinds are left alone.
 void heap_free(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, heap_free_frame);
     set(ctx, a0, ctx->r[a0] - header_bytes);
     set(ctx, v1, lw(ctx, ctx->r[a0] + 4));
     s32 kind = kind_of(ctx->r[v1]);
@@ -103,23 +103,21 @@ void heap_free(CpuContext* ctx) {
         in_use_less(ctx, ctx->r[s0], (ctx->r[v1] >> 4) + header_bytes);
         move(ctx, a1, s0);
         charge(ctx, 10);
-        CALL(heap_free_insert, 0x8006bcd0);
+        CALL(heap_free_insert, CHOSEN(0x8006bcd0));
         charge(ctx, 2);
         if (ctx->r[s0] == 0) low_memory_update(ctx);
     }
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, heap_free_frame);
     charge(ctx, 4);
 }
+
+FRAME_CHOSEN(heap_shrink, 24, ra, 20, s0, 16);
 
 // a0 = payload, a1 = new size n (a multiple of 4, not above the current size
 // s). A pool block gives a tail of more than 8 bytes back to its pool; a
 // bottom block of the second area takes the new size; others stay as they are.
 void heap_shrink(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, heap_shrink_frame);
     set(ctx, t0, ctx->r[a0] - header_bytes);
     set(ctx, v1, lw(ctx, ctx->r[t0] + 4));
     set(ctx, t1, ctx->r[v1] >> 4);
@@ -143,13 +141,11 @@ void heap_shrink(CpuContext* ctx) {
             sw(ctx, ctx->r[t0] + 4, (ctx->r[a1] << 4) | (ctx->r[v1] & kind_mask));
             move(ctx, a1, s0);
             charge(ctx, 16);
-            CALL(heap_free_insert, 0x8006bdf4);
+            CALL(heap_free_insert, CHOSEN(0x8006bdf4));
             charge(ctx, 2);
             if (ctx->r[s0] == 0) low_memory_update(ctx);
         }
     }
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, heap_shrink_frame);
     charge(ctx, 4);
 }

@@ -22,15 +22,16 @@ void pool_reset(CpuContext* ctx, u32 pool, u32 ret) {
 
 }  // namespace
 
+FRAME_CHOSEN(heap_init, 24, ra, 16);
+
 // Runs once, after the init sequence has written the pool bounds: both pools
 // free, the small records stacked in address order, and the low-memory
 // threshold at 80 % of pool 0. Stamps and the second area are left as they are.
 void heap_init(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, heap_init_frame);
     charge(ctx, 2);
-    pool_reset(ctx, 0, 0x8006b640);
-    pool_reset(ctx, 1, 0x8006b674);
+    pool_reset(ctx, 0, CHOSEN_CALL(heap_free_insert, 0x8006b640));
+    pool_reset(ctx, 1, CHOSEN_CALL(heap_free_insert, 0x8006b674));
     set(ctx, v1, records);
     set(ctx, a0, record_count - 1);
     charge(ctx, 4);
@@ -48,7 +49,6 @@ void heap_init(CpuContext* ctx) {
     set(ctx, v0, lw(ctx, pool_bounds + 4) - lw(ctx, pool_bounds));
     divu(ctx, ctx->r[v0] * 80, 100);
     sw(ctx, low_threshold, ctx->lo);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, heap_init_frame);
     charge(ctx, 17);
 }

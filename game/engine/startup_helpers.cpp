@@ -10,19 +10,19 @@ constexpr u32 saved_gp = 0x800a3b60;
 constexpr u32 fatal_text = 0x800a3b18;  // game data
 }  // namespace
 
+FRAME_CHOSEN(fatal_message_exit, 24, ra, 16);
+
 // Prints the game's message with gp as saved, then makes the BIOS call A0h A0h.
 void fatal_message_exit(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, fatal_message_exit_frame);
     set(ctx, t0, 0x800a0000);
     load_word(ctx, gp, saved_gp);
     set(ctx, a0, fatal_text);
     charge(ctx, 7);
-    CALL(bios_printf, 0x800713d0);
+    CALL(bios_printf, CHOSEN(0x800713d0));
     charge(ctx, 2);
-    CALL(bios_warm_boot, 0x800713d8);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    CALL(bios_warm_boot, CHOSEN(0x800713d8));
+    epilogue(ctx, fatal_message_exit_frame);
     charge(ctx, 4);
 }
 

@@ -58,24 +58,23 @@ void display_env_init(CpuContext* ctx) {
     charge(ctx, 15);
 }
 
+FRAME_CHOSEN(display_env_put, 32, ra, 24, s1, 20, s0, 16);
+
 // a0 = environment. Sends the display start always; the display mode when
 // the flags or the displayed area differ from the environment last put; the
 // horizontal and vertical ranges when the mode was sent or the screen
 // adjustment differs, clamped to what the video mode allows. Keeps a copy of
 // the environment. Returns a0.
 void display_env_put(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, display_env_put_frame);
     move(ctx, s0, a0);
     move(ctx, a1, a0);
     charge(ctx, 6);
-    trace(ctx, text_display_env_put, 0x80088b5c);
+    trace(ctx, text_display_env_put, CHOSEN_REG(0x80088b5c));
     u32 env = ctx->r[s0];
     set(ctx, a0, 0x05000000 | (lhu(ctx, env + env_disp) & 0x3ff) | ((lhu(ctx, env + env_disp + 2) << 10) & 0xffc00));
     charge(ctx, 10);
-    driver_call(ctx, slot_gp1_put, 0x80088b94);
+    driver_call(ctx, slot_gp1_put, CHOSEN_REG(0x80088b94));
     env = ctx->r[s0];
     bool mode_changed = lw(ctx, env + env_flags) != lw(ctx, current_display_env + env_flags) ||
                         rect_differs(ctx, env + env_disp, current_display_env + env_disp);
@@ -94,7 +93,7 @@ void display_env_put(CpuContext* ctx) {
         if (m != 0 ? h >= 289 : h >= 257) word |= 0x24;
         set(ctx, a0, word);
         charge(ctx, 48);
-        driver_call(ctx, slot_gp1_put, 0x80088cd8);
+        driver_call(ctx, slot_gp1_put, CHOSEN_REG(0x80088cd8));
         sb(ctx, ctx->r[s0] + env_mode_byte, mode_written);
         charge(ctx, 2);
     }
@@ -132,34 +131,31 @@ void display_env_put(CpuContext* ctx) {
         set(ctx, s1, 0x07000000 | (u32(y1) & 0x3ff) | ((u32(y2) & 0x3ff) << 10));
         set(ctx, a0, 0x06000000 | (u32(x1) & 0xfff) | ((u32(x2) & 0xfff) << 12));
         charge(ctx, 96);
-        driver_call(ctx, slot_gp1_put, 0x80088f9c);
+        driver_call(ctx, slot_gp1_put, CHOSEN_REG(0x80088f9c));
         move(ctx, a0, s1);
         charge(ctx, 1);
-        driver_call(ctx, slot_gp1_put, 0x80088fb8);
+        driver_call(ctx, slot_gp1_put, CHOSEN_REG(0x80088fb8));
     }
     set(ctx, a0, current_display_env);
     move(ctx, a1, s0);
     set(ctx, a2, env_bytes);
     charge(ctx, 3);
-    bios_call(ctx, 0xA0, 0x2A, 0x80089000);
+    bios_call(ctx, 0xA0, 0x2A, CHOSEN(0x80089000));
     move(ctx, v0, s0);
-    restore(ctx, ra, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 32);
+    epilogue(ctx, display_env_put_frame);
     charge(ctx, 5);
 }
 
+FRAME_CHOSEN(display_env_get, 24, ra, 16);
+
 // a0 = destination of 20 bytes: the environment last put. Returns a0.
 void display_env_get(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, display_env_get_frame);
     set(ctx, a1, current_display_env);
     set(ctx, a2, env_bytes);
     charge(ctx, 5);
-    bios_call(ctx, 0xA0, 0x2A, 0x80089040);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    bios_call(ctx, 0xA0, 0x2A, CHOSEN(0x80089040));
+    epilogue(ctx, display_env_get_frame);
     charge(ctx, 4);
 }
 

@@ -30,45 +30,46 @@ u32 clear_size(CpuContext* ctx, u32 v, u32 limit_word) {
     return v;
 }
 
+// The return addresses of the packet builders' five word builders.
+struct PacketSites {
+    u32 area_tl, area_br, offset, mode, window;
+};
+
 // The packet builders' shared body: a0 = packet, a1 = environment. Frame:
 // s0 packet, s1 environment. `fill_allowed` lets an aligned clear use the
 // GP0 fill; otherwise the clear is a rectangle relative to the offset.
-// Return sites: the five word builders in order.
-void packet_build(CpuContext* ctx, bool fill_allowed, const u32 (&sites)[5]) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+void packet_build(CpuContext* ctx, const Frame& frame, bool fill_allowed, const PacketSites& r) {
+    prologue(ctx, frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     u32 env = ctx->r[s1];
     set(ctx, a0, lh(ctx, env + env_clip));
     set(ctx, a1, lh(ctx, env + env_clip + 2));
     charge(ctx, 8);
-    CALL(draw_area_tl_word, sites[0]);
+    CALL(draw_area_tl_word, r.area_tl);
     sw(ctx, ctx->r[s0] + 4, ctx->r[v0]);
     env = ctx->r[s1];
     set(ctx, a0, sext16(lhu(ctx, env + env_clip) + lhu(ctx, env + env_clip + 4) - 1));
     set(ctx, a1, sext16(lhu(ctx, env + env_clip + 2) + lhu(ctx, env + env_clip + 6) - 1));
     charge(ctx, 12);
-    CALL(draw_area_br_word, sites[1]);
+    CALL(draw_area_br_word, r.area_br);
     sw(ctx, ctx->r[s0] + 8, ctx->r[v0]);
     env = ctx->r[s1];
     set(ctx, a0, lh(ctx, env + env_offset));
     set(ctx, a1, lh(ctx, env + env_offset + 2));
     charge(ctx, 4);
-    CALL(draw_offset_word, sites[2]);
+    CALL(draw_offset_word, r.offset);
     sw(ctx, ctx->r[s0] + 12, ctx->r[v0]);
     env = ctx->r[s1];
     set(ctx, a0, lbu(ctx, env + env_on_display));
     set(ctx, a1, lbu(ctx, env + env_dither));
     set(ctx, a2, lhu(ctx, env + env_tpage));
     charge(ctx, 5);
-    CALL(draw_mode_word, sites[3]);
+    CALL(draw_mode_word, r.mode);
     sw(ctx, ctx->r[s0] + 16, ctx->r[v0]);
     set(ctx, a0, ctx->r[s1] + env_window);
     charge(ctx, 3);
-    CALL(tex_window_word, sites[4]);
+    CALL(tex_window_word, r.window);
     u32 p = ctx->r[s0];
     env = ctx->r[s1];
     sw(ctx, p + 20, ctx->r[v0]);
@@ -101,21 +102,18 @@ void packet_build(CpuContext* ctx, bool fill_allowed, const u32 (&sites)[5]) {
         set(ctx, v0, 9);
         charge(ctx, 6);
     }
-    restore(ctx, ra, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 32);
+    epilogue(ctx, frame);
     charge(ctx, 5);
 }
 
 // The puts' shared body: a0 = environment, a1 = the next packet's address
-// bits for the tag. Frame: s0 environment, s1 link. Return sites: the
+// bits for the tag. Frame: s0 environment, s1 link. Return addresses: the
 // packet build, the queue and the copy.
-void env_put(CpuContext* ctx, const u32 (&sites)[3]) {
+void env_put(CpuContext* ctx, u32 build_ret, u32 queue_ret, u32 copy_ret) {
     set(ctx, a0, ctx->r[s0] + env_packet);
     move(ctx, a1, s0);
     charge(ctx, 2);
-    CALL(draw_env_packet_build, sites[0]);
+    CALL(draw_env_packet_build, build_ret);
     u32 tag = ctx->r[s0] + env_packet;
     sw(ctx, tag, (lw(ctx, tag) & 0xff000000) | (ctx->r[s1] & 0x00ffffff));
     set(ctx, a0, driver_op(ctx, slot_list_dma));
@@ -123,51 +121,42 @@ void env_put(CpuContext* ctx, const u32 (&sites)[3]) {
     set(ctx, a2, packet_bytes);
     set(ctx, a3, 0);
     charge(ctx, 10);
-    driver_call(ctx, slot_queue_add, sites[1]);
+    driver_call(ctx, slot_queue_add, queue_ret);
     set(ctx, a0, current_draw_env);
     move(ctx, a1, s0);
     set(ctx, a2, env_bytes);
     charge(ctx, 3);
-    bios_call(ctx, 0xA0, 0x2A, sites[2]);
+    bios_call(ctx, 0xA0, 0x2A, copy_ret);
 }
 
-void put_enter(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+void put_enter(CpuContext* ctx, const Frame& frame) {
+    prologue(ctx, frame);
     charge(ctx, 3);
 }
 
-void put_leave(CpuContext* ctx) {
-    restore(ctx, ra, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 32);
+void put_leave(CpuContext* ctx, const Frame& frame) {
+    epilogue(ctx, frame);
     charge(ctx, 5);
 }
 
 }  // namespace
+
+FRAME_CHOSEN(draw_env_init, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = environment, a1 x, a2 y, a3 w, stack h: clip and offset at (x, y),
 // no texture window, texture page 10, dithering on, no clear; drawing into
 // the displayed area allowed for a height that fits one field (256 lines
 // NTSC, 288 PAL). Returns a0.
 void draw_env_init(CpuContext* ctx) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 32);
-    save(ctx, s3, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, draw_env_init_frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     move(ctx, s2, a2);
     move(ctx, s3, a3);
     charge(ctx, 10);
-    CALL(video_mode_get, 0x80087e8c);
+    CALL(video_mode_get, CHOSEN(0x80087e8c));
     u32 env = ctx->r[s0];
-    s32 h = s32(lw(ctx, ctx->r[sp] + 40 + 16));
+    s32 h = s32(lw(ctx, arg_slot(ctx, draw_env_init_frame, 4)));
     sh(ctx, env + env_clip, ctx->r[s1]);
     sh(ctx, env + env_clip + 2, ctx->r[s2]);
     sh(ctx, env + env_clip + 4, ctx->r[s3]);
@@ -182,67 +171,76 @@ void draw_env_init(CpuContext* ctx) {
     sb(ctx, env + env_clear, 0);
     for (u32 i = 0; i < 3; i++) sb(ctx, env + env_clear_rgb + i, 0);
     move(ctx, v0, s0);
-    restore(ctx, ra, 32);
-    restore(ctx, s3, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 40);
+    epilogue(ctx, draw_env_init_frame);
     charge(ctx, 36);
 }
+
+FRAME_CHOSEN(draw_env_packet_build, 32, ra, 24, s1, 20, s0, 16);
 
 // a0 = packet, a1 = environment: the state words E3, E4, E5, E1, E2, E6 and
 // with a clear a fill (aligned x and w) or a rectangle. Writes only the
 // tag's length byte; returns that length (6 or 9).
 void draw_env_packet_build(CpuContext* ctx) {
-    packet_build(ctx, true, {0x80089448, 0x800894a8, 0x800894c4, 0x800894ec, 0x80089504});
+    packet_build(ctx, draw_env_packet_build_frame, true,
+                 {CHOSEN_CALL(draw_area_tl_word, 0x80089448), CHOSEN_CALL(draw_area_br_word, 0x800894a8),
+                  CHOSEN_CALL(draw_offset_word, 0x800894c4), CHOSEN_CALL(draw_mode_word, 0x800894ec),
+                  CHOSEN_CALL(tex_window_word, 0x80089504)});
 }
+
+FRAME_CHOSEN(draw_env_prim_set, 32, ra, 24, s1, 20, s0, 16);
 
 // As draw_env_packet_build at any primitive address, the clear always a
 // rectangle relative to the drawing offset.
 void draw_env_prim_set(CpuContext* ctx) {
-    packet_build(ctx, false, {0x80089250, 0x800892b0, 0x800892cc, 0x800892f4, 0x8008930c});
+    packet_build(ctx, draw_env_prim_set_frame, false,
+                 {CHOSEN_CALL(draw_area_tl_word, 0x80089250), CHOSEN_CALL(draw_area_br_word, 0x800892b0),
+                  CHOSEN_CALL(draw_offset_word, 0x800892cc), CHOSEN_CALL(draw_mode_word, 0x800892f4),
+                  CHOSEN_CALL(tex_window_word, 0x8008930c)});
 }
+
+FRAME_CHOSEN(draw_env_put, 32, ra, 24, s1, 20, s0, 16);
 
 // a0 = environment: its packet built inside it, ended, queued with a copy of
 // its 64 bytes, and the environment copied as the library's current one.
 // Returns a0.
 void draw_env_put(CpuContext* ctx) {
-    put_enter(ctx);
+    put_enter(ctx, draw_env_put_frame);
     move(ctx, s0, a0);
     set(ctx, s1, 0x00ffffff);
     move(ctx, a1, a0);
     charge(ctx, 3);
-    trace(ctx, text_draw_env_put, 0x80088988);
-    env_put(ctx, {0x80088998, 0x800889e0, 0x800889fc});
+    trace(ctx, text_draw_env_put, CHOSEN_REG(0x80088988));
+    env_put(ctx, CHOSEN_CALL(draw_env_packet_build, 0x80088998), CHOSEN_REG(0x800889e0), CHOSEN_REG(0x800889fc));
     move(ctx, v0, s0);
     charge(ctx, 1);
-    put_leave(ctx);
+    put_leave(ctx, draw_env_put_frame);
 }
+
+FRAME_CHOSEN(draw_env_put_linked, 32, ra, 24, s1, 20, s0, 16);
 
 // a0 = primitive list, a1 = environment: as draw_env_put with the packet
 // linked on to the list. Returns the copy's result, the library's copy.
 void draw_env_put_linked(CpuContext* ctx) {
-    put_enter(ctx);
+    put_enter(ctx, draw_env_put_linked_frame);
     move(ctx, s0, a1);
     move(ctx, s1, a0);
     move(ctx, a2, a1);
     move(ctx, a1, a0);
     charge(ctx, 4);
-    trace(ctx, text_draw_env_put_linked, 0x80088a4c);
-    env_put(ctx, {0x80088a5c, 0x80088aac, 0x80088ac8});
-    put_leave(ctx);
+    trace(ctx, text_draw_env_put_linked, CHOSEN_REG(0x80088a4c));
+    env_put(ctx, CHOSEN_CALL(draw_env_packet_build, 0x80088a5c), CHOSEN_REG(0x80088aac), CHOSEN_REG(0x80088ac8));
+    put_leave(ctx, draw_env_put_linked_frame);
 }
+
+FRAME_CHOSEN(draw_env_get, 24, ra, 16);
 
 // a0 = destination of 92 bytes: the environment last put. Returns a0.
 void draw_env_get(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, draw_env_get_frame);
     set(ctx, a1, current_draw_env);
     set(ctx, a2, env_bytes);
     charge(ctx, 5);
-    bios_call(ctx, 0xA0, 0x2A, 0x80088b14);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    bios_call(ctx, 0xA0, 0x2A, CHOSEN(0x80088b14));
+    epilogue(ctx, draw_env_get_frame);
     charge(ctx, 4);
 }

@@ -18,17 +18,17 @@ void channel2_stop_and_enable(CpuContext* ctx) {
 
 }  // namespace
 
+FRAME_CHOSEN(gpu_driver_reset, 24, ra, 20, s0, 16);
+
 // a0 = level. Empties the ring with every interrupt masked; levels 1 and 3
 // reset the GPU's command buffer, 0 and 5 the whole GPU and the driver's
 // work areas. Returns the GPU kind for level & 7 = 0, else 0.
 void gpu_driver_reset(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, gpu_driver_reset_frame);
     move(ctx, s0, a0);
     set(ctx, a0, 0);
     charge(ctx, 6);
-    CALL(intr_mask_set, 0x8008a69c);
+    CALL(intr_mask_set, CHOSEN(0x8008a69c));
     sw(ctx, mask_saved_reset, ctx->r[v0]);
     sw(ctx, queue_tail, 0);
     sw(ctx, queue_head, 0);
@@ -48,28 +48,26 @@ void gpu_driver_reset(CpuContext* ctx) {
         set(ctx, a1, 0);
         set(ctx, a2, 256);
         charge(ctx, 6);
-        CALL(gpu_fill_bytes, 0x8008a744);
+        CALL(gpu_fill_bytes, CHOSEN(0x8008a744));
         set(ctx, a0, gpu_queue_ring);
         set(ctx, a1, 0);
         set(ctx, a2, queue_entries * entry_bytes);
         charge(ctx, 4);
-        CALL(gpu_fill_bytes, 0x8008a754);
+        CALL(gpu_fill_bytes, CHOSEN(0x8008a754));
     } else {
         charge(ctx, 6);
     }
     set(ctx, a0, lw(ctx, mask_saved_reset));
     charge(ctx, 3);
-    CALL(intr_mask_set, 0x8008a768);
+    CALL(intr_mask_set, CHOSEN(0x8008a768));
     set(ctx, v0, 0);
     charge(ctx, 3);
     if ((ctx->r[s0] & 7) == 0) {
         move(ctx, a0, s0);
         charge(ctx, 2);
-        CALL(gpu_type_detect, 0x8008a7b4);
+        CALL(gpu_type_detect, CHOSEN(0x8008a7b4));
     }
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, gpu_driver_reset_frame);
     charge(ctx, 4);
 }
 

@@ -45,8 +45,8 @@ void geom_init(CpuContext* ctx) {
 void geom_patch_exception_handler(CpuContext* ctx) {
     sw(ctx, geom::patch_ra, ctx->r[ra]);
     charge(ctx, 4);
-    CALL(critical_enter, 0x80087bcc);
-    bios_call(ctx, 0xB0, 0x56, 0x80087bd8);
+    CALL(critical_enter, CHOSEN(0x80087bcc));
+    bios_call(ctx, 0xB0, 0x56, CHOSEN(0x80087bd8));
     set(ctx, a0, lw(ctx, ctx->r[v0] + geom::handler_entry) + geom::patch_offset);
     set(ctx, a1, geom::patch_expected);
     set(ctx, a2, 0);
@@ -79,7 +79,7 @@ void geom_patch_exception_handler(CpuContext* ctx) {
     }
     bios_call(ctx, 0xA0, 0x44, 0x80087c4c);
     charge(ctx, 2);
-    CALL(critical_leave, 0x80087c54);
+    CALL(critical_leave, CHOSEN(0x80087c54));
     set(ctx, ra, lw(ctx, geom::patch_ra));
     charge(ctx, 4);
 }

@@ -10,12 +10,10 @@ using namespace gfx;
 
 namespace {
 
-// The frame of gfx_set_flat_light: two local matrices, L (directions) and C
-// (colours), and s0 light number, s1 record, s2-s4 red, green, blue.
-constexpr u32 frame_bytes = 144;
+// The locals of gfx_set_flat_light's frame: two matrices, L (directions) and
+// C (colours).
 constexpr u32 local_l = 16;
 constexpr u32 local_c = 48;
-constexpr u32 save_s0 = 112;
 constexpr u32 lights = 3;
 
 void words_copy(CpuContext* ctx, u32 from, u32 to) {
@@ -37,15 +35,16 @@ u32 zero_break_at(u32 k, u32 j) { return 0x8008b990 + 0x110 * k + 0x38 * j; }
 
 }  // namespace
 
+// s0 light number, s1 record, s2-s4 red, green, blue.
+FRAME_CHOSEN(gfx_set_flat_light, 144, s0, 112, s1, 116, s2, 120, s3, 124, s4, 128, ra, 132);
+
 // a0 = light number 0..2, a1 = FlatLight {vx, vy, vz words; red, green, blue
 // bytes at +12}. Row k of the light matrix = -(v << 12) / |v|, column k of
 // the colour matrix = the colour in 4.12; both written back, the colour
 // matrix loaded into the GTE. Another light number rewrites both unchanged.
 // Returns 0, or -1 (nothing changed) for a zero-length direction.
 void gfx_set_flat_light(CpuContext* ctx) {
-    frame_alloc(ctx, frame_bytes);
-    constexpr Reg saved[6] = {s0, s1, s2, s3, s4, ra};
-    for (u32 i = 0; i < 6; i++) save(ctx, saved[i], save_s0 + 4 * i);
+    prologue(ctx, gfx_set_flat_light_frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     set(ctx, s2, lbu(ctx, ctx->r[s1] + 12));
@@ -55,7 +54,7 @@ void gfx_set_flat_light(CpuContext* ctx) {
     words_copy(ctx, light_matrix, ctx->r[sp] + local_l);
     set(ctx, a0, ctx->r[sp] + local_c);
     charge(ctx, 2);
-    CALL(gfx_get_light_colors, 0x8008b8fc);
+    CALL(gfx_get_light_colors, CHOSEN(0x8008b8fc));
     u32 rec = ctx->r[s1];
     u32 sum = 0;
     for (u32 j = 0; j < 3; j++) {
@@ -65,7 +64,7 @@ void gfx_set_flat_light(CpuContext* ctx) {
     }
     set(ctx, a0, sum);
     charge(ctx, 12);
-    CALL(geom_sqrt, 0x8008b938);
+    CALL(geom_sqrt, CHOSEN(0x8008b938));
     move(ctx, v1, v0);
     charge(ctx, 3);
     if (ctx->r[v1] == 0) {
@@ -93,26 +92,25 @@ void gfx_set_flat_light(CpuContext* ctx) {
         words_copy(ctx, ctx->r[sp] + local_l, light_matrix);
         set(ctx, a0, ctx->r[sp] + local_c);
         charge(ctx, 2);
-        CALL(gfx_set_light_colors, 0x8008bd2c);
+        CALL(gfx_set_light_colors, CHOSEN(0x8008bd2c));
         set(ctx, v0, 0);
         charge(ctx, 1);
     }
-    for (u32 i = 0; i < 6; i++) restore(ctx, saved[i], save_s0 + 4 * i);
-    frame_free(ctx, frame_bytes);
+    epilogue(ctx, gfx_set_flat_light_frame);
     charge(ctx, 9);
 }
+
+FRAME_CHOSEN(gfx_set_light_colors, 24, ra, 16);
 
 // a0 = source matrix: its 32 bytes become the light-colour matrix, and the
 // source is loaded into the GTE's colour matrix.
 void gfx_set_light_colors(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, gfx_set_light_colors_frame);
     charge(ctx, 2);
     words_copy(ctx, ctx->r[a0], light_color_matrix);
     charge(ctx, 2);
-    CALL(geom_set_color_matrix, 0x8008bdac);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    CALL(geom_set_color_matrix, CHOSEN(0x8008bdac));
+    epilogue(ctx, gfx_set_light_colors_frame);
     charge(ctx, 3);
 }
 

@@ -67,11 +67,12 @@ void gfx_view_init(CpuContext* ctx) {
     charge(ctx, 20);
 }
 
+FRAME_CHOSEN(gfx_apply_clip, 24, ra, 16);
+
 // The clip rectangle moved to the current buffer's origin into the
 // drawing environment, which is then put.
 void gfx_apply_clip(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, gfx_apply_clip_frame);
     u32 i = lh(ctx, buffer_index);
     sh(ctx, draw_env + de_clip + 6, lhu(ctx, clip + 6));
     sh(ctx, draw_env + de_clip + 4, lhu(ctx, clip + 4));
@@ -79,21 +80,19 @@ void gfx_apply_clip(CpuContext* ctx) {
     sh(ctx, draw_env + de_clip + 2, lh(ctx, clip + 2) + lh(ctx, buffer_y + 2 * i));
     set(ctx, a0, draw_env);
     charge(ctx, 24);
-    CALL(draw_env_put, 0x8008b770);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    CALL(draw_env_put, CHOSEN(0x8008b770));
+    epilogue(ctx, gfx_apply_clip_frame);
     charge(ctx, 3);
 }
+
+FRAME_CHOSEN(gfx_apply_offset, 32, s0, 16, s1, 20, ra, 24);
 
 // Buffer origin plus offset: in GPU-offset mode the current buffer's, into
 // the drawing environment (put), the GTE offset recorded as 0; otherwise the
 // other buffer's (buffer 1 while buffer 0 is current), into the GTE's screen
 // offset and the recorded GTE offset. Frame: s0 the buffer, s1 the offset.
 void gfx_apply_offset(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, s0, 16);
-    save(ctx, s1, 20);
-    save(ctx, ra, 24);
+    prologue(ctx, gfx_apply_offset_frame);
     set(ctx, s0, lh(ctx, buffer_index));
     set(ctx, s1, offset);
     charge(ctx, 9);
@@ -105,7 +104,7 @@ void gfx_apply_offset(CpuContext* ctx) {
         sh(ctx, draw_env + de_offset + 2, lhu(ctx, buffer_y + 2 * i) + lhu(ctx, ctx->r[s1] + 2));
         set(ctx, a0, draw_env);
         charge(ctx, 20);
-        CALL(draw_env_put, 0x8008b660);
+        CALL(draw_env_put, CHOSEN(0x8008b660));
     } else {
         u32 b = ctx->r[s0] == 0 ? 1 : 0;
         set(ctx, v0, lh(ctx, buffer_x + 2 * b) + lh(ctx, ctx->r[s1]));
@@ -118,19 +117,17 @@ void gfx_apply_offset(CpuContext* ctx) {
         sh(ctx, gte_offset + 2, ctx->r[v1]);
         charge(ctx, 26);
     }
-    restore(ctx, ra, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 32);
+    epilogue(ctx, gfx_apply_offset_frame);
     charge(ctx, 5);
 }
+
+FRAME_CHOSEN(gfx_define_buffers, 24, ra, 16);
 
 // a0, a1 = origin of buffer 0; a2, a3 = origin of buffer 1. In GTE-offset
 // mode the origins are also the GTE origins (0 otherwise). Then the clip
 // rectangle and the offset are applied.
 void gfx_define_buffers(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, gfx_define_buffers_frame);
     sh(ctx, buffer_x, ctx->r[a0]);
     sh(ctx, buffer_x + 2, ctx->r[a2]);
     sh(ctx, buffer_y, ctx->r[a1]);
@@ -148,28 +145,27 @@ void gfx_define_buffers(CpuContext* ctx) {
         }
     }
     charge(ctx, 6);
-    CALL(gfx_apply_clip, 0x8008b808);
+    CALL(gfx_apply_clip, CHOSEN(0x8008b808));
     charge(ctx, 2);
-    CALL(gfx_apply_offset, 0x8008b810);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    CALL(gfx_apply_offset, CHOSEN(0x8008b810));
+    epilogue(ctx, gfx_define_buffers_frame);
     charge(ctx, 3);
 }
+
+FRAME_CHOSEN(gfx_center_offset, 24, ra, 16);
 
 // The offset becomes the screen's centre and is applied; three words of
 // parameters that nothing reads are set afterwards.
 void gfx_center_offset(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, gfx_center_offset_frame);
     sh(ctx, offset, half_of(lw(ctx, width)));
     sh(ctx, offset + 2, half_of(lw(ctx, height)));
     charge(ctx, 14);
-    CALL(gfx_apply_offset, 0x8008b858);
+    CALL(gfx_apply_offset, CHOSEN(0x8008b858));
     sw(ctx, center_params + 8, 10);
     sw(ctx, center_params + 4, 0);
     sw(ctx, center_params, 0x3fff);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, gfx_center_offset_frame);
     charge(ctx, 9);
 }
 
@@ -178,13 +174,14 @@ void gfx_get_buffer_index(CpuContext* ctx) {
     charge(ctx, 4);
 }
 
+FRAME_CHOSEN(gfx_sort_clear, 24, ra, 16);
+
 // a0-a2 = fill colour, a3 = ordering-table record: the current buffer's
 // clear packet gets the colour and the buffer's rectangle (1.5 times as wide
 // in 24-bit colour) and is linked after the entry the record's word +16
 // names.
 void gfx_sort_clear(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, gfx_sort_clear_frame);
     u32 i = lh(ctx, buffer_index);
     u32 p = clear_packets + packet_bytes * i;
     sb(ctx, p + 4, ctx->r[a0]);
@@ -205,9 +202,8 @@ void gfx_sort_clear(CpuContext* ctx) {
     set(ctx, a0, lw(ctx, ctx->r[a3] + 16));
     set(ctx, a1, p);
     charge(ctx, 3);
-    CALL(ot_link_packet, 0x8008b590);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    CALL(ot_link_packet, CHOSEN(0x8008b590));
+    epilogue(ctx, gfx_sort_clear_frame);
     charge(ctx, 3);
 }
 

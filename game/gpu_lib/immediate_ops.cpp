@@ -55,24 +55,16 @@ bool now_prologue(CpuContext* ctx, const NowSites& at) {
     return true;
 }
 
-void now_enter(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+void now_enter(CpuContext* ctx, const Frame& frame) {
+    prologue(ctx, frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     move(ctx, s2, a2);
     charge(ctx, 8);
 }
 
-void now_leave(CpuContext* ctx) {
-    restore(ctx, ra, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 32);
+void now_leave(CpuContext* ctx, const Frame& frame) {
+    epilogue(ctx, frame);
     charge(ctx, 6);
 }
 
@@ -85,8 +77,8 @@ void now_rect_check(CpuContext* ctx, u32 name, u32 ret) {
 }
 
 // A transfer through driver slot `slot` with a0 = rectangle, a1 = RAM address.
-void transfer_now(CpuContext* ctx, u32 name, u32 slot, const NowSites& at) {
-    now_enter(ctx);
+void transfer_now(CpuContext* ctx, const Frame& frame, u32 name, u32 slot, const NowSites& at) {
+    now_enter(ctx, frame);
     now_rect_check(ctx, name, at.check);
     if (now_prologue(ctx, at)) {
         move(ctx, a0, s0);
@@ -98,29 +90,41 @@ void transfer_now(CpuContext* ctx, u32 name, u32 slot, const NowSites& at) {
     } else {
         set(ctx, v0, 0xffffffffu);
     }
-    now_leave(ctx);
+    now_leave(ctx, frame);
 }
 
 }  // namespace
 
+FRAME_CHOSEN(gpu_upload_now, 32, ra, 28, s2, 24, s1, 20, s0, 16);
+
 // a0 = rectangle, a1 = source in RAM. Returns 0, or -1 on a time-out.
 void gpu_upload_now(CpuContext* ctx) {
-    transfer_now(ctx, text_upload_now, slot_upload,
-                 {0x8008ab4c, 0x8008ab5c, 0x8008ab94, 0x8008abb8, 0x8008abd4, 0x8008abf0});
+    transfer_now(ctx, gpu_upload_now_frame, text_upload_now, slot_upload,
+                 {CHOSEN_CALL(vram_rect_check, 0x8008ab4c), CHOSEN_CALL(vsync_wait, 0x8008ab5c),
+                  CHOSEN_CALL(gpu_timeout_check, 0x8008ab94), CHOSEN_CALL(gpu_timeout_check, 0x8008abb8),
+                  CHOSEN_CALL(dma_callback_set, 0x8008abd4), CHOSEN_REG(0x8008abf0)});
 }
+
+FRAME_CHOSEN(gpu_download_now, 32, ra, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = rectangle, a1 = destination in RAM. Returns 0, or -1 on a time-out.
 void gpu_download_now(CpuContext* ctx) {
-    transfer_now(ctx, text_download, slot_download,
-                 {0x8008ac38, 0x8008ac48, 0x8008ac80, 0x8008aca4, 0x8008acc0, 0x8008acdc});
+    transfer_now(ctx, gpu_download_now_frame, text_download, slot_download,
+                 {CHOSEN_CALL(vram_rect_check, 0x8008ac38), CHOSEN_CALL(vsync_wait, 0x8008ac48),
+                  CHOSEN_CALL(gpu_timeout_check, 0x8008ac80), CHOSEN_CALL(gpu_timeout_check, 0x8008aca4),
+                  CHOSEN_CALL(dma_callback_set, 0x8008acc0), CHOSEN_REG(0x8008acdc)});
 }
+
+FRAME_CHOSEN(gpu_vram_copy_now, 32, ra, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = source rectangle, a1, a2 = destination x, y: the copy packet filled
 // and sent as a list. Returns 0; -1 on a time-out or for a rectangle of
 // width or height 0 (after gpu_now_done is installed, with nothing sent).
 void gpu_vram_copy_now(CpuContext* ctx) {
-    const NowSites at{0x8008ad24, 0x8008ad34, 0x8008ad6c, 0x8008ad90, 0x8008adac, 0x8008ae14};
-    now_enter(ctx);
+    const NowSites at{CHOSEN_CALL(vram_rect_check, 0x8008ad24), CHOSEN_CALL(vsync_wait, 0x8008ad34),
+                  CHOSEN_CALL(gpu_timeout_check, 0x8008ad6c), CHOSEN_CALL(gpu_timeout_check, 0x8008ad90),
+                  CHOSEN_CALL(dma_callback_set, 0x8008adac), CHOSEN_REG(0x8008ae14)};
+    now_enter(ctx, gpu_vram_copy_now_frame);
     now_rect_check(ctx, text_move, at.check);
     if (!now_prologue(ctx, at)) {
         set(ctx, v0, 0xffffffffu);
@@ -139,13 +143,17 @@ void gpu_vram_copy_now(CpuContext* ctx) {
             charge(ctx, 1);
         }
     }
-    now_leave(ctx);
+    now_leave(ctx, gpu_vram_copy_now_frame);
 }
+
+FRAME_CHOSEN(gpu_draw_list_now, 32, ra, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = first packet of a linked list, sent now. Returns 0, or -1 on a time-out.
 void gpu_draw_list_now(CpuContext* ctx) {
-    const NowSites at{0x8008ae68, 0x8008ae78, 0x8008aeb0, 0x8008aed4, 0x8008aef0, 0x8008af0c};
-    now_enter(ctx);
+    const NowSites at{CHOSEN_REG(0x8008ae68), CHOSEN_CALL(vsync_wait, 0x8008ae78),
+                  CHOSEN_CALL(gpu_timeout_check, 0x8008aeb0), CHOSEN_CALL(gpu_timeout_check, 0x8008aed4),
+                  CHOSEN_CALL(dma_callback_set, 0x8008aef0), CHOSEN_REG(0x8008af0c)};
+    now_enter(ctx, gpu_draw_list_now_frame);
     move(ctx, a1, s0);
     trace(ctx, text_draw_list, at.check);
     if (now_prologue(ctx, at)) {
@@ -157,19 +165,19 @@ void gpu_draw_list_now(CpuContext* ctx) {
     } else {
         set(ctx, v0, 0xffffffffu);
     }
-    now_leave(ctx);
+    now_leave(ctx, gpu_draw_list_now_frame);
 }
+
+FRAME_CHOSEN(gpu_now_done, 24, ra, 16);
 
 // Channel 2's callback after an immediate transfer: hands the channel back
 // to the queue, without running it.
 void gpu_now_done(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, gpu_now_done_frame);
     set(ctx, a0, 2);
     set(ctx, a1, gpu_queue_run_addr);
     charge(ctx, 5);
-    CALL(dma_callback_set, 0x8008af50);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    CALL(dma_callback_set, CHOSEN(0x8008af50));
+    epilogue(ctx, gpu_now_done_frame);
     charge(ctx, 4);
 }

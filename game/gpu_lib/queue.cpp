@@ -23,19 +23,21 @@ bool ring_full(CpuContext* ctx) { return ((lw(ctx, queue_head) + 1) & 63) == lw(
 
 }  // namespace
 
+FRAME_CHOSEN(gpu_queue_add_ref, 24, ra, 16);
+
 // a0 = operation, a1 = argument address, a2 = extra word: a queued operation
 // whose argument is not copied.
 void gpu_queue_add_ref(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, gpu_queue_add_ref_frame);
     move(ctx, a3, a2);
     set(ctx, a2, 0);
     charge(ctx, 5);
-    CALL(gpu_queue_add, 0x8008a15c);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    CALL(gpu_queue_add, CHOSEN(0x8008a15c));
+    epilogue(ctx, gpu_queue_add_ref_frame);
     charge(ctx, 4);
 }
+
+FRAME_CHOSEN(gpu_queue_add, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = operation, a1 = argument address, a2 = bytes of the argument to copy
 // (0: pass the address itself), a3 = extra word (the operation's a1). Runs
@@ -45,12 +47,7 @@ void gpu_queue_add_ref(CpuContext* ctx) {
 // left after the kick; -1 when the ring stayed full until the time-out, or
 // when the argument does not fit an entry's copy area.
 void gpu_queue_add(CpuContext* ctx) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 32);
-    save(ctx, s3, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, gpu_queue_add_frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     move(ctx, s2, a2);
@@ -63,22 +60,22 @@ void gpu_queue_add(CpuContext* ctx) {
                  ctx->r[s0]);
         set(ctx, v0, 0xffffffffu);
     } else {
-        CALL(gpu_timeout_start, 0x8008a1a8);
+        CALL(gpu_timeout_start, CHOSEN(0x8008a1a8));
         for (;;) {
             charge(ctx, 8);
             if (!ring_full(ctx)) break;
-            CALL(gpu_timeout_check, 0x8008a1d0);
+            CALL(gpu_timeout_check, CHOSEN(0x8008a1d0));
             charge(ctx, 2);
             if (ctx->r[v0] != 0) {
                 set(ctx, v0, 0xffffffffu);
                 goto out;
             }
-            CALL(gpu_queue_run, 0x8008a1e0);
+            CALL(gpu_queue_run, CHOSEN(0x8008a1e0));
             loop_edge(ctx);
         }
         set(ctx, a0, 0);
         charge(ctx, 2);
-        CALL(intr_mask_set, 0x8008a200);
+        CALL(intr_mask_set, CHOSEN(0x8008a200));
         sw(ctx, mask_saved_add, ctx->r[v0]);
         sw(ctx, done_pending, 1);
         charge(ctx, 5);
@@ -93,17 +90,17 @@ void gpu_queue_add(CpuContext* ctx) {
             move(ctx, a0, s1);
             move(ctx, a1, s3);
             charge(ctx, 4);
-            call_reg(ctx, ctx->r[s0], 0x8008a3dc);
+            call_reg(ctx, ctx->r[s0], CHOSEN(0x8008a3dc));
             set(ctx, a0, lw(ctx, mask_saved_add));
             charge(ctx, 3);
-            CALL(intr_mask_set, 0x8008a3ec);
+            CALL(intr_mask_set, CHOSEN(0x8008a3ec));
             set(ctx, v0, 0);
             charge(ctx, 1);
         } else {
             set(ctx, a0, 2);
             set(ctx, a1, gpu_queue_run_addr);
             charge(ctx, 4);
-            CALL(dma_callback_set, 0x8008a278);
+            CALL(dma_callback_set, CHOSEN(0x8008a278));
             u32 entry = gpu_queue_ring + entry_bytes * lw(ctx, queue_head);
             charge(ctx, 8);
             if (ctx->r[s2] != 0) {
@@ -125,22 +122,19 @@ void gpu_queue_add(CpuContext* ctx) {
             sw(ctx, queue_head, (lw(ctx, queue_head) + 1) & 63);
             set(ctx, a0, lw(ctx, mask_saved_add));
             charge(ctx, 10);
-            CALL(intr_mask_set, 0x8008a380);
+            CALL(intr_mask_set, CHOSEN(0x8008a380));
             charge(ctx, 1);
-            CALL(gpu_queue_run, 0x8008a388);
+            CALL(gpu_queue_run, CHOSEN(0x8008a388));
             set(ctx, v0, queue_count(ctx));
             charge(ctx, 6);
         }
     }
 out:
-    restore(ctx, ra, 32);
-    restore(ctx, s3, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 40);
+    epilogue(ctx, gpu_queue_add_frame);
     charge(ctx, 8);
 }
+
+FRAME_CHOSEN(gpu_queue_run, 24, ra, 20, s0, 16);
 
 // Runs queued operations while channel 2 is idle, oldest first, each staying
 // in the ring until it returns; installed as channel 2's completion callback
@@ -154,12 +148,10 @@ void gpu_queue_run(CpuContext* ctx) {
         charge(ctx, 2);
         return;
     }
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, gpu_queue_run_frame);
     set(ctx, a0, 0);
     charge(ctx, 4);
-    CALL(intr_mask_set, 0x8008a464);
+    CALL(intr_mask_set, CHOSEN(0x8008a464));
     sw(ctx, mask_saved_run, ctx->r[v0]);
     charge(ctx, 2);
     for (;;) {
@@ -170,7 +162,7 @@ void gpu_queue_run(CpuContext* ctx) {
             set(ctx, a0, 2);
             set(ctx, a1, 0);
             charge(ctx, 2);
-            CALL(dma_callback_set, 0x8008a4e4);
+            CALL(dma_callback_set, CHOSEN(0x8008a4e4));
         }
         gpu_ready_wait(ctx);
         set(ctx, s0, gpu_queue_ring + entry_bytes * lw(ctx, queue_tail));
@@ -178,45 +170,43 @@ void gpu_queue_run(CpuContext* ctx) {
         set(ctx, a1, lw(ctx, ctx->r[s0] + entry_extra));
         u32 op = lw(ctx, ctx->r[s0] + entry_op);
         charge(ctx, 10);
-        call_reg(ctx, op, 0x8008a550);
+        call_reg(ctx, op, CHOSEN(0x8008a550));
         sw(ctx, queue_tail, (lw(ctx, queue_tail) + 1) & 63);
         charge(ctx, 5);
         loop_edge(ctx);
     }
     set(ctx, a0, lw(ctx, mask_saved_run));
     charge(ctx, 2);
-    CALL(intr_mask_set, 0x8008a5b4);
+    CALL(intr_mask_set, CHOSEN(0x8008a5b4));
     charge(ctx, 12);
     if (lw(ctx, queue_head) == lw(ctx, queue_tail) && !channel2_busy(ctx) && lw(ctx, done_pending) != 0 &&
         lw(ctx, done_callback) != 0) {
         sw(ctx, done_pending, 0);
         set(ctx, a0, lw(ctx, done_callback));
         charge(ctx, 4);
-        call_reg(ctx, ctx->r[a0], 0x8008a628);
+        call_reg(ctx, ctx->r[a0], CHOSEN(0x8008a628));
     }
     set(ctx, v0, queue_count(ctx));
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, gpu_queue_run_frame);
     charge(ctx, 10);
 }
+
+FRAME_CHOSEN(gpu_sync, 24, ra, 20, s0, 16);
 
 // a0 = mode. 0 waits until the ring has drained, channel 2 is idle and the
 // GPU is ready (0, or -1 on a time-out). Any other mode kicks the ring once
 // and reports the entries it held (1 when none but the GPU or channel is
 // still busy); 0 means all is idle.
 void gpu_sync(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, gpu_sync_frame);
     charge(ctx, 5);
     if (ctx->r[a0] == 0) {
-        CALL(gpu_timeout_start, 0x8008a7f0);
+        CALL(gpu_timeout_start, CHOSEN(0x8008a7f0));
         for (;;) {
             charge(ctx, 7);
             if (queue_count(ctx) == 0) break;
-            CALL(gpu_queue_run, 0x8008a80c);
-            CALL(gpu_timeout_check, 0x8008a814);
+            CALL(gpu_queue_run, CHOSEN(0x8008a80c));
+            CALL(gpu_timeout_check, CHOSEN(0x8008a814));
             charge(ctx, 2);
             if (ctx->r[v0] != 0) goto timed_out;
             loop_edge(ctx);
@@ -224,7 +214,7 @@ void gpu_sync(CpuContext* ctx) {
         for (;;) {
             charge(ctx, 10);
             if (!channel2_busy(ctx) && gpu_ready(ctx)) break;
-            CALL(gpu_timeout_check, 0x8008a860);
+            CALL(gpu_timeout_check, CHOSEN(0x8008a860));
             charge(ctx, 2);
             if (ctx->r[v0] != 0) goto timed_out;
             loop_edge(ctx);
@@ -238,14 +228,12 @@ void gpu_sync(CpuContext* ctx) {
     } else {
         set(ctx, s0, queue_count(ctx));
         charge(ctx, 7);
-        if (ctx->r[s0] != 0) CALL(gpu_queue_run, 0x8008a8b4);
+        if (ctx->r[s0] != 0) CALL(gpu_queue_run, CHOSEN(0x8008a8b4));
         charge(ctx, 10);
         if (channel2_busy(ctx) || !gpu_ready(ctx)) set(ctx, v0, ctx->r[s0] != 0 ? ctx->r[s0] : 1);
         else move(ctx, v0, s0);
     }
 out:
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, gpu_sync_frame);
     charge(ctx, 4);
 }

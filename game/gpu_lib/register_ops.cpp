@@ -16,13 +16,13 @@ void gpu_list_dma_start(CpuContext* ctx) {
     charge(ctx, 18);
 }
 
+FRAME_CHOSEN(gpu_ot_clear_dma, 24, ra, 20, s0, 16);
+
 // a0 = table, a1 = entry count: channel 6 links every entry to the one below
 // it, from the last entry down, and ends the first with 0x00ffffff. Returns
 // the count, or -1 when the channel stays busy until the time-out.
 void gpu_ot_clear_dma(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, gpu_ot_clear_dma_frame);
     move(ctx, s0, a1);
     u32 dpcr = lw(ctx, dma_dpcr);
     sw(ctx, dpcr, lw(ctx, dpcr) | 0x08000000);
@@ -31,14 +31,14 @@ void gpu_ot_clear_dma(CpuContext* ctx) {
     port_write(ctx, dma6_bcr, ctx->r[a1]);
     port_write(ctx, dma6_chcr, 0x11000002);
     charge(ctx, 26);
-    CALL(gpu_timeout_start, 0x8008991c);
+    CALL(gpu_timeout_start, CHOSEN(0x8008991c));
     for (;;) {
         charge(ctx, 5);
         if (!(port_read(ctx, dma6_chcr) & chcr_busy)) {
             move(ctx, v0, s0);
             break;
         }
-        CALL(gpu_timeout_check, 0x8008993c);
+        CALL(gpu_timeout_check, CHOSEN(0x8008993c));
         charge(ctx, 2);
         if (ctx->r[v0] != 0) {
             set(ctx, v0, 0xffffffffu);
@@ -46,9 +46,7 @@ void gpu_ot_clear_dma(CpuContext* ctx) {
         }
         loop_edge(ctx);
     }
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, gpu_ot_clear_dma_frame);
     charge(ctx, 5);
 }
 

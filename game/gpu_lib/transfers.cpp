@@ -49,22 +49,19 @@ struct TransferKind {
     bool download;    // pixels come from GPUREAD
     u32 direction;    // GP1 DMA direction word for the blocks
     u32 chcr;         // channel 2 control for the blocks
-    u32 sites[3];     // return sites: time-out start, ready wait, send wait
+    u32 start_ret;    // return addresses: time-out start, ready wait, send wait
+    u32 ready_ret;
+    u32 send_ret;
 };
 
 // a0 = rectangle, a1 = RAM address. Frame: s0 rectangle, s1 RAM address,
 // s2 words sent by CPU, s3 whole 16-word blocks.
-void transfer(CpuContext* ctx, const TransferKind& k) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 32);
-    save(ctx, s3, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+void transfer(CpuContext* ctx, const Frame& frame, const TransferKind& k) {
+    prologue(ctx, frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     charge(ctx, 8);
-    CALL(gpu_timeout_start, k.sites[0]);
+    CALL(gpu_timeout_start, k.start_ret);
     rect_clamp(ctx, ctx->r[s0]);
     mult(ctx, lh(ctx, ctx->r[s0] + 4), lh(ctx, ctx->r[s0] + 6));
     u32 pixels = ctx->lo;
@@ -72,7 +69,7 @@ void transfer(CpuContext* ctx, const TransferKind& k) {
     set(ctx, s3, u32((s32(pixels) + 1) / 32));
     set(ctx, s2, u32(words) - 16 * ctx->r[s3]);
     charge(ctx, 20);
-    if (words <= 0 || !status_wait(ctx, status_ready, k.sites[1])) {
+    if (words <= 0 || !status_wait(ctx, status_ready, k.ready_ret)) {
         set(ctx, v0, 0xffffffffu);
     } else {
         port_write(ctx, gp1_port, 0x04000000);
@@ -81,7 +78,7 @@ void transfer(CpuContext* ctx, const TransferKind& k) {
         port_write(ctx, gp0_port, lw(ctx, ctx->r[s0]));
         port_write(ctx, gp0_port, lw(ctx, ctx->r[s0] + 4));
         charge(ctx, 24);
-        if (k.download && !status_wait(ctx, status_send_ready, k.sites[2])) {
+        if (k.download && !status_wait(ctx, status_send_ready, k.send_ret)) {
             set(ctx, v0, 0xffffffffu);
         } else {
             u32 port = lw(ctx, gp0_port);
@@ -107,25 +104,20 @@ void transfer(CpuContext* ctx, const TransferKind& k) {
             charge(ctx, 1);
         }
     }
-    restore(ctx, ra, 32);
-    restore(ctx, s3, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 40);
+    epilogue(ctx, frame);
     charge(ctx, 7);
 }
 
 }  // namespace
+
+FRAME_CHOSEN(gpu_drv_fill, 24, ra, 20, s0, 16);
 
 // a0 = rectangle, a1 = colour word (bit 31: drawing into the displayed area
 // allowed). Clamps the size and stores it back, then sends a GP0 fill when x
 // and w are multiples of 64, else a one-colour rectangle with the drawing
 // area opened and restored around it. Returns 0 while the list runs.
 void gpu_drv_fill(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, gpu_drv_fill_frame);
     move(ctx, s0, a1);
     charge(ctx, 4);
     u32 rect = ctx->r[a0];
@@ -153,36 +145,42 @@ void gpu_drv_fill(CpuContext* ctx) {
         sw(ctx, fill_restore_packet, 0x03ffffff);
         set(ctx, a0, 3);
         charge(ctx, 40);
-        CALL(gpu_info_read, 0x80089b2c);
+        CALL(gpu_info_read, CHOSEN(0x80089b2c));
         sw(ctx, fill_restore_packet + 4, 0xe3000000 | ctx->r[v0]);
         set(ctx, a0, 4);
         charge(ctx, 4);
-        CALL(gpu_info_read, 0x80089b40);
+        CALL(gpu_info_read, CHOSEN(0x80089b40));
         sw(ctx, fill_restore_packet + 8, 0xe4000000 | ctx->r[v0]);
         set(ctx, a0, 5);
         charge(ctx, 4);
-        CALL(gpu_info_read, 0x80089b54);
+        CALL(gpu_info_read, CHOSEN(0x80089b54));
         sw(ctx, fill_restore_packet + 12, 0xe5000000 | ctx->r[v0]);
         charge(ctx, 3);
     }
     set(ctx, a0, fill_packet);
     charge(ctx, 2);
-    CALL(gpu_list_dma_start, 0x80089b74);
+    CALL(gpu_list_dma_start, CHOSEN(0x80089b74));
     set(ctx, v0, 0);
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, gpu_drv_fill_frame);
     charge(ctx, 5);
 }
+
+FRAME_CHOSEN(gpu_drv_upload, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = rectangle, a1 = source pixels in RAM. Returns 0 when started, -1 for
 // an empty rectangle or on a time-out.
 void gpu_drv_upload(CpuContext* ctx) {
-    transfer(ctx, {0xa0000000, false, 0x04000002, 0x01000201, {0x80089bc4, 0x80089c84, 0}});
+    transfer(ctx, gpu_drv_upload_frame,
+             {0xa0000000, false, 0x04000002, 0x01000201, CHOSEN_CALL(gpu_timeout_start, 0x80089bc4),
+              CHOSEN_CALL(gpu_timeout_check, 0x80089c84), 0});
 }
+
+FRAME_CHOSEN(gpu_drv_download, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = rectangle, a1 = destination in RAM. Returns 0 when started, -1 for an
 // empty rectangle or on a time-out.
 void gpu_drv_download(CpuContext* ctx) {
-    transfer(ctx, {0xc0000000, true, 0x04000003, 0x01000200, {0x80089e00, 0x80089ec0, 0x80089f4c}});
+    transfer(ctx, gpu_drv_download_frame,
+             {0xc0000000, true, 0x04000003, 0x01000200, CHOSEN_CALL(gpu_timeout_start, 0x80089e00),
+              CHOSEN_CALL(gpu_timeout_check, 0x80089ec0), CHOSEN_CALL(gpu_timeout_check, 0x80089f4c)});
 }

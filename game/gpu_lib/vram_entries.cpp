@@ -9,13 +9,8 @@ using namespace gpulib;
 namespace {
 
 // The frame of the queueing entries: ra and s0-s3 for the arguments.
-void entry_enter(CpuContext* ctx) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 32);
-    save(ctx, s3, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+void entry_enter(CpuContext* ctx, const Frame& frame) {
+    prologue(ctx, frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     move(ctx, s2, a2);
@@ -23,13 +18,8 @@ void entry_enter(CpuContext* ctx) {
     charge(ctx, 10);
 }
 
-void entry_leave(CpuContext* ctx) {
-    restore(ctx, ra, 32);
-    restore(ctx, s3, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 40);
+void entry_leave(CpuContext* ctx, const Frame& frame) {
+    epilogue(ctx, frame);
     charge(ctx, 8);
 }
 
@@ -51,21 +41,18 @@ void queue_rect_op(CpuContext* ctx, u32 op_slot, u32 extra, u32 ret) {
     driver_call(ctx, slot_queue_add, ret);
 }
 
-void fill(CpuContext* ctx, u32 name, u32 display_bit, const u32 (&sites)[2]) {
-    entry_enter(ctx);
-    rect_check(ctx, name, sites[0]);
+void fill(CpuContext* ctx, const Frame& frame, u32 name, u32 display_bit, u32 check_ret, u32 queue_ret) {
+    entry_enter(ctx, frame);
+    rect_check(ctx, name, check_ret);
     u32 colour = (ctx->r[s1] & 0xff) | ((ctx->r[s2] << 8) & 0xffff) | ((ctx->r[s3] & 0xff) << 16) | display_bit;
     charge(ctx, 8);
-    queue_rect_op(ctx, slot_fill, colour, sites[1]);
-    entry_leave(ctx);
+    queue_rect_op(ctx, slot_fill, colour, queue_ret);
+    entry_leave(ctx, frame);
 }
 
 // The palette uploads: {x, y, width, 1} in the frame, then the palette id.
-void clut_upload(CpuContext* ctx, u32 width, const u32 (&sites)[2]) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 32);
-    save(ctx, s1, 28);
-    save(ctx, s0, 24);
+void clut_upload(CpuContext* ctx, const Frame& frame, u32 width, u32 upload_ret, u32 make_ret) {
+    prologue(ctx, frame);
     move(ctx, s0, a1);
     move(ctx, s1, a2);
     u32 rect = ctx->r[sp] + 16;
@@ -76,28 +63,24 @@ void clut_upload(CpuContext* ctx, u32 width, const u32 (&sites)[2]) {
     move(ctx, a1, a0);
     set(ctx, a0, rect);
     charge(ctx, 14);
-    CALL(vram_upload, sites[0]);
+    CALL(vram_upload, upload_ret);
     move(ctx, a0, s0);
     move(ctx, a1, s1);
     charge(ctx, 2);
-    CALL(clut_make, sites[1]);
-    restore(ctx, ra, 32);
-    restore(ctx, s1, 28);
-    restore(ctx, s0, 24);
-    frame_free(ctx, 40);
+    CALL(clut_make, make_ret);
+    epilogue(ctx, frame);
     charge(ctx, 5);
 }
 
 }  // namespace
 
+FRAME_CHOSEN(vram_rect_check, 32, ra, 28, s1, 24, s0, 20);
+
 // a0 = name text, a1 = rectangle. Only reports, through the trace print: at
 // trace level 1 a rectangle outside the video-memory limits or without
 // area, at level 2 every rectangle. Changes nothing.
 void vram_rect_check(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 28);
-    save(ctx, s1, 24);
-    save(ctx, s0, 20);
+    prologue(ctx, vram_rect_check_frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     u32 level = lbu(ctx, trace_level);
@@ -124,7 +107,7 @@ void vram_rect_check(CpuContext* ctx) {
         move(ctx, a1, s0);
         u32 fn = lw(ctx, trace_print);
         charge(ctx, 5);
-        call_reg(ctx, fn, 0x80088438);
+        call_reg(ctx, fn, CHOSEN(0x80088438));
         set(ctx, a0, text_rect_values);
         set(ctx, a1, lh(ctx, ctx->r[s1]));
         set(ctx, a2, lh(ctx, ctx->r[s1] + 2));
@@ -132,47 +115,57 @@ void vram_rect_check(CpuContext* ctx) {
         sw(ctx, ctx->r[sp] + 16, lh(ctx, ctx->r[s1] + 6));
         fn = lw(ctx, trace_print);
         charge(ctx, 11);
-        call_reg(ctx, fn, 0x80088464);
+        call_reg(ctx, fn, CHOSEN(0x80088464));
     }
-    restore(ctx, ra, 28);
-    restore(ctx, s1, 24);
-    restore(ctx, s0, 20);
-    frame_free(ctx, 32);
+    epilogue(ctx, vram_rect_check_frame);
     charge(ctx, 5);
 }
 
+FRAME_CHOSEN(vram_fill_rect, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
+
 // a0 = rectangle, a1-a3 = red, green, blue: the fill queued with a copy of
 // the rectangle. Returns the queue's result.
-void vram_fill_rect(CpuContext* ctx) { fill(ctx, text_fill, 0, {0x800884a8, 0x800884e8}); }
+void vram_fill_rect(CpuContext* ctx) {
+    fill(ctx, vram_fill_rect_frame, text_fill, 0, CHOSEN_CALL(vram_rect_check, 0x800884a8), CHOSEN_REG(0x800884e8));
+}
+
+FRAME_CHOSEN(vram_fill_rect_display, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
 
 // As vram_fill_rect, allowed to draw into the displayed area.
 void vram_fill_rect_display(CpuContext* ctx) {
-    fill(ctx, text_fill_display, 0x80000000, {0x80088538, 0x8008857c});
+    fill(ctx, vram_fill_rect_display_frame, text_fill_display, 0x80000000, CHOSEN_CALL(vram_rect_check, 0x80088538),
+         CHOSEN_REG(0x8008857c));
 }
+
+FRAME_CHOSEN(vram_upload, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = rectangle, a1 = 16-bit pixels, which must stay in place until the
 // queued upload has run. Returns the queue's result.
 void vram_upload(CpuContext* ctx) {
-    entry_enter(ctx);
-    rect_check(ctx, text_upload, 0x800885c4);
-    queue_rect_op(ctx, slot_upload, ctx->r[s1], 0x800885e4);
-    entry_leave(ctx);
+    entry_enter(ctx, vram_upload_frame);
+    rect_check(ctx, text_upload, CHOSEN_CALL(vram_rect_check, 0x800885c4));
+    queue_rect_op(ctx, slot_upload, ctx->r[s1], CHOSEN_REG(0x800885e4));
+    entry_leave(ctx, vram_upload_frame);
 }
+
+FRAME_CHOSEN(vram_download, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = rectangle, a1 = RAM buffer. Returns the queue's result.
 void vram_download(CpuContext* ctx) {
-    entry_enter(ctx);
-    rect_check(ctx, text_download, 0x80088624);
-    queue_rect_op(ctx, slot_download, ctx->r[s1], 0x80088644);
-    entry_leave(ctx);
+    entry_enter(ctx, vram_download_frame);
+    rect_check(ctx, text_download, CHOSEN_CALL(vram_rect_check, 0x80088624));
+    queue_rect_op(ctx, slot_download, ctx->r[s1], CHOSEN_REG(0x80088644));
+    entry_leave(ctx, vram_download_frame);
 }
+
+FRAME_CHOSEN(vram_move, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = source rectangle, a1, a2 = destination x, y: the copy packet filled
 // and queued as a list whose five words the queue copies. -1 for a width or
 // height of 0; otherwise the queue's result.
 void vram_move(CpuContext* ctx) {
-    entry_enter(ctx);
-    rect_check(ctx, text_move, 0x80088684);
+    entry_enter(ctx, vram_move_frame);
+    rect_check(ctx, text_move, CHOSEN_CALL(vram_rect_check, 0x80088684));
     charge(ctx, 6);
     if (lh(ctx, ctx->r[s0] + 4) == 0 || lh(ctx, ctx->r[s0] + 6) == 0) {
         set(ctx, v0, 0xffffffffu);
@@ -186,28 +179,25 @@ void vram_move(CpuContext* ctx) {
         set(ctx, a2, 20);
         set(ctx, a3, 0);
         charge(ctx, 16);
-        driver_call(ctx, slot_queue_add, 0x800886fc);
+        driver_call(ctx, slot_queue_add, CHOSEN_REG(0x800886fc));
     }
-    entry_leave(ctx);
+    entry_leave(ctx, vram_move_frame);
 }
+
+FRAME_CHOSEN(vram_upload_texture, 48, ra, 40, s3, 36, s2, 32, s1, 28, s0, 24);
 
 // a0 = pixels, a1 = colour mode (0 4-bit, 1 8-bit, 2 15-bit), a2 =
 // semi-transparency mode, a3 = x; stack: y, width in pixels, height. Uploads
 // the texture and returns its texture-page word. Another colour mode leaves
 // the rectangle's width as the frame held it.
 void vram_upload_texture(CpuContext* ctx) {
-    frame_alloc(ctx, 48);
-    save(ctx, ra, 40);
-    save(ctx, s3, 36);
-    save(ctx, s2, 32);
-    save(ctx, s1, 28);
-    save(ctx, s0, 24);
+    prologue(ctx, vram_upload_texture_frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     move(ctx, s2, a2);
     move(ctx, s3, a3);
     u32 rect = ctx->r[sp] + 16;
-    u32 args = ctx->r[sp] + 48 + 16;
+    u32 args = arg_slot(ctx, vram_upload_texture_frame, 4);
     sh(ctx, rect + 0, ctx->r[a3]);
     sh(ctx, rect + 2, lw(ctx, args));
     sh(ctx, rect + 6, lw(ctx, args + 8));
@@ -222,24 +212,29 @@ void vram_upload_texture(CpuContext* ctx) {
     set(ctx, a0, rect);
     move(ctx, a1, s0);
     charge(ctx, 2);
-    CALL(vram_upload, 0x80087d54);
+    CALL(vram_upload, CHOSEN(0x80087d54));
     move(ctx, a0, s1);
     move(ctx, a1, s2);
     move(ctx, a2, s3);
-    set(ctx, a3, lw(ctx, ctx->r[sp] + 48 + 16));
+    set(ctx, a3, lw(ctx, arg_slot(ctx, vram_upload_texture_frame, 4)));
     charge(ctx, 5);
-    CALL(tpage_make, 0x80087d6c);
-    restore(ctx, ra, 40);
-    restore(ctx, s3, 36);
-    restore(ctx, s2, 32);
-    restore(ctx, s1, 28);
-    restore(ctx, s0, 24);
-    frame_free(ctx, 48);
+    CALL(tpage_make, CHOSEN(0x80087d6c));
+    epilogue(ctx, vram_upload_texture_frame);
     charge(ctx, 8);
 }
 
+FRAME_CHOSEN(vram_upload_clut256, 40, ra, 32, s1, 28, s0, 24);
+
 // a0 = palette, a1 = x, a2 = y: 256 entries uploaded; returns the palette id.
-void vram_upload_clut256(CpuContext* ctx) { clut_upload(ctx, 256, {0x80087dd0, 0x80087ddc}); }
+void vram_upload_clut256(CpuContext* ctx) {
+    clut_upload(ctx, vram_upload_clut256_frame, 256, CHOSEN_CALL(vram_upload, 0x80087dd0),
+                CHOSEN_CALL(clut_make, 0x80087ddc));
+}
+
+FRAME_CHOSEN(vram_upload_clut16, 40, ra, 32, s1, 28, s0, 24);
 
 // a0 = palette, a1 = x, a2 = y: 16 entries uploaded; returns the palette id.
-void vram_upload_clut16(CpuContext* ctx) { clut_upload(ctx, 16, {0x80087e34, 0x80087e40}); }
+void vram_upload_clut16(CpuContext* ctx) {
+    clut_upload(ctx, vram_upload_clut16_frame, 16, CHOSEN_CALL(vram_upload, 0x80087e34),
+                CHOSEN_CALL(clut_make, 0x80087e40));
+}

@@ -10,14 +10,15 @@ namespace {
 constexpr u32 screen_rect = 0x800ff048;  // {s16 x, y, width, height}
 }
 
+FRAME_CHOSEN(screen_rect_clear, 32, ra, 24);
+
 void screen_rect_clear(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 24);
+    prologue(ctx, screen_rect_clear_frame);
     set(ctx, a1, 0);
     set(ctx, a2, 0);
     set(ctx, a3, 0);
     set(ctx, a0, screen_rect);
-    CALL(vram_fill_rect, 0x80015ee8);
+    CALL(vram_fill_rect, CHOSEN(0x80015ee8));
     u32 line = ctx->r[sp] + 16;
     sh(ctx, line + 0, lhu(ctx, screen_rect + 0));
     sh(ctx, line + 2, 511);
@@ -27,7 +28,6 @@ void screen_rect_clear(CpuContext* ctx) {
     set(ctx, a2, 0);
     set(ctx, a3, 0);
     set(ctx, a0, line);
-    CALL(vram_fill_rect, 0x80015f1c);
-    restore(ctx, ra, 24);
-    frame_free(ctx, 32);
+    CALL(vram_fill_rect, CHOSEN(0x80015f1c));
+    epilogue(ctx, screen_rect_clear_frame);
 }

@@ -102,12 +102,12 @@ void card_kcode_call(CpuContext* ctx) {
 // critical section entered.
 void card_kpatch_exception(CpuContext* ctx) {
     sw(ctx, ra_keep, ctx->r[ra]);
-    u32 table = kernel_table(ctx, 0x56, 0x800a0068, 0x800a0074);
+    u32 table = kernel_table(ctx, 0x56, CHOSEN_CALL(critical_enter, 0x800a0068), CHOSEN_REG(0x800a0074));
     u32 site = exception_routine(ctx, table) + 0x28;
     words_copy(ctx, jump_block, site, 5);
     sw(ctx, kernel_resume_word, site + 20);
     charge(ctx, 4);
-    CALL(bios_cache_flush, 0x800a00d4);
+    CALL(bios_cache_flush, CHOSEN(0x800a00d4));
     set(ctx, ra, lw(ctx, ra_keep));
     charge(ctx, 4);
 }
@@ -116,12 +116,12 @@ void card_kpatch_exception(CpuContext* ctx) {
 // B0 entry 5Bh names. Leaves the critical section entered.
 void card_kpatch_driver(CpuContext* ctx) {
     sw(ctx, ra_keep, ctx->r[ra]);
-    u32 table = kernel_table(ctx, 0x57, 0x800a00fc, 0x800a0108);
+    u32 table = kernel_table(ctx, 0x57, CHOSEN_CALL(critical_enter, 0x800a00fc), CHOSEN_REG(0x800a0108));
     u32 driver = lw(ctx, table + 0x16c);
     charge(ctx, 4);
     words_copy(ctx, call_block, driver + 0x9c8, 5);
     charge(ctx, 2);
-    CALL(bios_cache_flush, 0x800a0144);
+    CALL(bios_cache_flush, CHOSEN(0x800a0144));
     set(ctx, ra, lw(ctx, ra_keep));
     charge(ctx, 4);
 }
@@ -136,14 +136,14 @@ void card_kcode_copy(CpuContext* ctx) {
 // Puts the exception handler's own three words back.
 void card_kpatch_stop(CpuContext* ctx) {
     sw(ctx, ra_keep_stop, ctx->r[ra]);
-    u32 table = kernel_table(ctx, 0x56, 0x800a01a0, 0x800a01ac);
+    u32 table = kernel_table(ctx, 0x56, CHOSEN_CALL(critical_enter, 0x800a01a0), CHOSEN_REG(0x800a01ac));
     u32 handler = lw(ctx, table + 0x18);
     charge(ctx, 4);
     words_copy(ctx, handler_words, handler + 0x70, 3);
     charge(ctx, 2);
-    CALL(bios_cache_flush, 0x800a01e0);
+    CALL(bios_cache_flush, CHOSEN(0x800a01e0));
     charge(ctx, 2);
-    CALL(critical_leave, 0x800a01e8);
+    CALL(critical_leave, CHOSEN(0x800a01e8));
     set(ctx, ra, lw(ctx, ra_keep_stop));
     charge(ctx, 4);
 }

@@ -42,16 +42,13 @@ bool device_find(CpuContext* ctx, u32 ret) {
 
 }  // namespace
 
+FRAME_CHOSEN(dir_first, 40, ra, 32, s3, 28, s2, 24, s1, 20, s0, 16);
+
 // a0 = path (device name first), a1 = directory-entry buffer. Returns 0 when
 // the device is not in the table; otherwise patches the device's first-file
 // function to dir_first_device_hook and returns the result of B0h 42h.
 void dir_first(CpuContext* ctx) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 32);
-    save(ctx, s3, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, dir_first_frame);
     move(ctx, s2, a0);
     move(ctx, s3, a1);
     charge(ctx, 9);
@@ -69,13 +66,13 @@ void dir_first(CpuContext* ctx) {
     }
     sb(ctx, dir_device_name + n, 0);
     charge(ctx, 2);
-    if (!device_find(ctx, 0x80085fa0)) {
+    if (!device_find(ctx, NAMED_CALL(bios_strcmp, 0x80085fa0))) {
         set(ctx, v0, 0);
         charge(ctx, 2);
     } else {
         sw(ctx, dir_saved_first_fn, lw(ctx, ctx->r[s0] + device_first_field));
         charge(ctx, 4);
-        device_find(ctx, 0x80086048);
+        device_find(ctx, NAMED_CALL(bios_strcmp, 0x80086048));
         set(ctx, v0, dir_first_device_hook_addr);
         sw(ctx, ctx->r[s0] + device_first_field, ctx->r[v0]);
         move(ctx, a0, s2);
@@ -83,26 +80,17 @@ void dir_first(CpuContext* ctx) {
         charge(ctx, 5);
         bios_call(ctx, 0xB0, 0x42, 0x8008606c);
     }
-    restore(ctx, ra, 32);
-    restore(ctx, s3, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 40);
+    epilogue(ctx, dir_first_frame);
     charge(ctx, 7);
 }
+
+FRAME_CHOSEN(dir_first_device_hook, 48, ra, 40, s5, 36, s4, 32, s2, 24, s1, 20, s0, 16);
 
 // Called by the kernel in place of the device's first-file function with a0 =
 // control block, a1, a2: marks the block, puts the device's own function back
 // and calls it with the same arguments.
 void dir_first_device_hook(CpuContext* ctx) {
-    frame_alloc(ctx, 48);
-    save(ctx, ra, 40);
-    save(ctx, s5, 36);
-    save(ctx, s4, 32);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, dir_first_device_hook_frame);
     move(ctx, s2, a0);
     move(ctx, s4, a1);
     move(ctx, s5, a2);
@@ -112,7 +100,7 @@ void dir_first_device_hook(CpuContext* ctx) {
         sw(ctx, ctx->r[s2], ctx->r[v0]);
         charge(ctx, 2);
     }
-    if (device_find(ctx, 0x80086128)) {
+    if (device_find(ctx, NAMED_CALL(bios_strcmp, 0x80086128))) {
         sw(ctx, ctx->r[s0] + device_first_field, lw(ctx, dir_saved_first_fn));
         charge(ctx, 3);
     }
@@ -121,12 +109,6 @@ void dir_first_device_hook(CpuContext* ctx) {
     move(ctx, a2, s5);
     charge(ctx, 5);
     call_reg(ctx, lw(ctx, dir_saved_first_fn), 0x80086164);
-    restore(ctx, ra, 40);
-    restore(ctx, s5, 36);
-    restore(ctx, s4, 32);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 48);
+    epilogue(ctx, dir_first_device_hook_frame);
     charge(ctx, 8);
 }

@@ -7,11 +7,12 @@
 
 using namespace kit;
 
+FRAME_CHOSEN(dma_irq_start, 24, ra, 16);
+
 // Clears the callbacks and the DMA interrupt register and takes interrupt 3.
 // Returns the address of the callback setter, for slot 1 of the operation table.
 void dma_irq_start(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, dma_irq_start_frame);
     set(ctx, a0, intr::dma_callbacks);
     set(ctx, a1, 8);
     charge(ctx, 6);
@@ -22,20 +23,17 @@ void dma_irq_start(CpuContext* ctx) {
     charge(ctx, 7);
     CALL(intr_handler_set, 0x80086dc0);
     set(ctx, v0, dma_op_callback_set_addr);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, dma_irq_start_frame);
     charge(ctx, 6);
 }
+
+FRAME_CHOSEN(dma_irq_handler, 32, ra, 28, s2, 24, s1, 20, s0, 16);
 
 // Interrupt 3: acknowledges each flagged channel alone and runs its callback,
 // until no flag is left; then reports a bus error or a master flag without a
 // channel flag.
 void dma_irq_handler(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, dma_irq_handler_frame);
     set(ctx, s2, lw(ctx, intr::dma_irq_ptr));
     set(ctx, s0, (lw(ctx, ctx->r[s2]) >> 24) & 0x7f);
     charge(ctx, 12);
@@ -80,11 +78,7 @@ void dma_irq_handler(CpuContext* ctx) {
             loop_edge(ctx);
         }
     }
-    restore(ctx, ra, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 32);
+    epilogue(ctx, dma_irq_handler_frame);
     charge(ctx, 6);
 }
 

@@ -7,12 +7,12 @@
 
 using namespace kit;
 
+FRAME_CHOSEN(intr_op_init, 24, s0, 16, ra, 20);
+
 // Returns 0x800f71d4, or 0 when the library has already started.
 void intr_op_init_body(CpuContext* ctx, u32 entry) {
     MIPS_ENTER(entry, intr_op_init_LABELS)
-    frame_alloc(ctx, 24);
-    save(ctx, s0, 16);
-    save(ctx, ra, 20);
+    prologue(ctx, intr_op_init_frame);
     set(ctx, s0, intr::state_block);
     charge(ctx, 7);
     if (lhu(ctx, intr::started) != 0) {
@@ -57,25 +57,19 @@ MIPS_LABEL(0x80086758)
     CALL(critical_leave, 0x800867b4);
     move(ctx, v0, s0);
 leave:
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, intr_op_init_frame);
     charge(ctx, 5);
 }
 void intr_op_init(CpuContext* ctx) { intr_op_init_body(ctx, intr_op_init_addr); }
 void intr_resume(CpuContext* ctx) { intr_op_init_body(ctx, intr_resume_addr); }
 
+FRAME_CHOSEN(intr_dispatch, 40, ra, 36, s4, 32, s3, 28, s2, 24, s1, 20, s0, 16);
+
 // Entered from the resume point on the dispatcher's stack. Serves interrupts
 // 0-10 that have a handler, in ascending order, until none is pending, then
 // returns from the interrupt handler (B0h 17h), which does not come back here.
 void intr_dispatch(CpuContext* ctx) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 36);
-    save(ctx, s4, 32);
-    save(ctx, s3, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, intr_dispatch_frame);
     set(ctx, s1, intr::state_block);
     charge(ctx, 10);
     if (lhu(ctx, intr::started) == 0) {
@@ -143,13 +137,7 @@ void intr_dispatch(CpuContext* ctx) {
         charge(ctx, 2);
         bios_call(ctx, 0xB0, 0x17, 0x80086978);
     }
-    restore(ctx, ra, 36);
-    restore(ctx, s4, 32);
-    restore(ctx, s3, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 40);
+    epilogue(ctx, intr_dispatch_frame);
     charge(ctx, 8);
 }
 
@@ -165,16 +153,12 @@ void autoack_set(CpuContext* ctx, u32 counter, u32 flag, u32 ret) {
 
 }  // namespace
 
+FRAME_CHOSEN(intr_op_handler_set, 40, ra, 36, s4, 32, s3, 28, s2, 24, s1, 20, s0, 16);
+
 // a0 = interrupt n (0-10, not checked), a1 = function or 0. Returns the
 // previous handler; stores nothing before the library has started.
 void intr_op_handler_set(CpuContext* ctx) {
-    frame_alloc(ctx, 40);
-    save(ctx, ra, 36);
-    save(ctx, s4, 32);
-    save(ctx, s3, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, intr_op_handler_set_frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     set(ctx, s2, lw(ctx, intr::handlers + 4 * ctx->r[s0]));
@@ -200,32 +184,26 @@ void intr_op_handler_set(CpuContext* ctx) {
                 set(ctx, a0, flag);
                 charge(ctx, 3);
                 bios_call(ctx, 0xB0, 0x5B, 0x80086a5c);
-                autoack_set(ctx, 3, flag, 0x80086a68);
+                autoack_set(ctx, 3, flag, NAMED_REG(0x80086a68));
                 break;
-            case 4: autoack_set(ctx, 0, flag, 0x80086a80); break;
-            case 5: autoack_set(ctx, 1, flag, 0x80086a98); break;
-            case 6: autoack_set(ctx, 2, flag, 0x80086aac); break;
+            case 4: autoack_set(ctx, 0, flag, NAMED_REG(0x80086a80)); break;
+            case 5: autoack_set(ctx, 1, flag, NAMED_REG(0x80086a98)); break;
+            case 6: autoack_set(ctx, 2, flag, NAMED_REG(0x80086aac)); break;
             default: charge(ctx, 6); break;
         }
         sh(ctx, ctx->r[s3], ctx->r[s4]);
         charge(ctx, 2);
     }
     move(ctx, v0, s2);
-    restore(ctx, ra, 36);
-    restore(ctx, s4, 32);
-    restore(ctx, s3, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 40);
+    epilogue(ctx, intr_op_handler_set_frame);
     charge(ctx, 9);
 }
 
+FRAME_CHOSEN(intr_op_stop, 24, ra, 20, s0, 16);
+
 // Returns 0x800f71d4, or 0 when not started. Leaves interrupts disabled.
 void intr_op_stop(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, intr_op_stop_frame);
     set(ctx, s0, intr::state_block);
     charge(ctx, 7);
     if (lhu(ctx, intr::started) == 0) {
@@ -246,18 +224,16 @@ void intr_op_stop(CpuContext* ctx) {
         move(ctx, v0, s0);
         charge(ctx, 2);
     }
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, intr_op_stop_frame);
     charge(ctx, 4);
 }
+
+FRAME_CHOSEN(intr_op_restart, 24, ra, 20, s0, 16);
 
 // Returns 0x800f71d4, or 0 when already started. Puts back the mask and DMA
 // control that stop kept, and enables interrupts.
 void intr_op_restart(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, intr_op_restart_frame);
     set(ctx, s0, intr::state_block);
     charge(ctx, 7);
     if (lhu(ctx, intr::started) != 0) {
@@ -274,9 +250,7 @@ void intr_op_restart(CpuContext* ctx) {
         move(ctx, v0, s0);
         charge(ctx, 1);
     }
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, intr_op_restart_frame);
     charge(ctx, 4);
 }
 

@@ -53,13 +53,13 @@ void pad_kernel_call_b(CpuContext* ctx) { kernel_entry_continue(ctx, kernel_entr
 // critical section entered.
 void pad_kpatch_driver(CpuContext* ctx) {
     sw(ctx, ra_keep_driver, ctx->r[ra]);
-    u32 driver = pad_driver(ctx, 0x8009feb8, 0x8009fec4);
+    u32 driver = pad_driver(ctx, CHOSEN_CALL(critical_enter, 0x8009feb8), CHOSEN_REG(0x8009fec4));
     sw(ctx, kernel_entry_a, driver + 0x884);
     sw(ctx, kernel_entry_b, driver + 0x894);
     charge(ctx, 6);
     words_zero(ctx, driver + 0x594, 11);
     charge(ctx, 2);
-    CALL(bios_cache_flush, 0x8009ff08);
+    CALL(bios_cache_flush, CHOSEN(0x8009ff08));
     set(ctx, ra, lw(ctx, ra_keep_driver));
     charge(ctx, 4);
 }
@@ -67,12 +67,12 @@ void pad_kpatch_driver(CpuContext* ctx) {
 // Clears 9 words of the driver.
 void pad_kpatch_clear(CpuContext* ctx) {
     sw(ctx, ra_keep_clear, ctx->r[ra]);
-    u32 driver = pad_driver(ctx, 0x8009ff30, 0x8009ff3c);
+    u32 driver = pad_driver(ctx, CHOSEN_CALL(critical_enter, 0x8009ff30), CHOSEN_REG(0x8009ff3c));
     words_zero(ctx, driver + 0x62c, 9);
     charge(ctx, 2);
-    CALL(bios_cache_flush, 0x8009ff6c);
+    CALL(bios_cache_flush, CHOSEN(0x8009ff6c));
     charge(ctx, 2);
-    CALL(critical_leave, 0x8009ff74);
+    CALL(critical_leave, CHOSEN(0x8009ff74));
     set(ctx, ra, lw(ctx, ra_keep_clear));
     charge(ctx, 4);
 }

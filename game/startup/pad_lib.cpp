@@ -11,47 +11,42 @@ constexpr u32 pad_handler_record = 0x801086f0;  // next, second function, first 
 constexpr u32 pad_irq_regs_ptr = 0x800feeb0;    // game data: a register block (+10 written)
 constexpr u32 pad_irq_test_ptr = 0x800feeb4;    // game data: two registers tested
 
+// The return addresses of the set-up's calls in each init form.
+struct PadSetupSites {
+    u32 kpatch_clear, enter, kpatch_driver, leave, autoack, handler_add, driver;
+};
+
 // The set-up shared by both init forms: kernel patches with interrupts off,
 // the handler queued, then the BIOS driver call `function` with the caller's
-// a0-a3. Calls return to `base` + the offsets below. Returns 1.
-void pad_setup(CpuContext* ctx, u32 function, u32 base) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 28);
-    save(ctx, s3, 24);
-    save(ctx, s2, 20);
-    save(ctx, s1, 16);
-    save(ctx, s0, 12);
+// a0-a3. Returns 1.
+void pad_setup(CpuContext* ctx, const Frame& frame, u32 function, const PadSetupSites& r) {
+    prologue(ctx, frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     move(ctx, s2, a2);
     move(ctx, s3, a3);
     charge(ctx, 11);
-    CALL(pad_kpatch_clear, base + 0x20);
+    CALL(pad_kpatch_clear, r.kpatch_clear);
     charge(ctx, 2);
-    CALL(critical_enter, base + 0x28);
+    CALL(critical_enter, r.enter);
     charge(ctx, 2);
-    CALL(pad_kpatch_driver, base + 0x30);
+    CALL(pad_kpatch_driver, r.kpatch_driver);
     charge(ctx, 2);
-    CALL(critical_leave, base + 0x38);
+    CALL(critical_leave, r.leave);
     set(ctx, a0, 0);
     charge(ctx, 2);
-    CALL(bios_pad_autoack_set, base + 0x40);
+    CALL(bios_pad_autoack_set, r.autoack);
     charge(ctx, 2);
-    CALL(pad_irq_handler_add, base + 0x48);
+    CALL(pad_irq_handler_add, r.handler_add);
     move(ctx, a0, s0);
     move(ctx, a1, s1);
     move(ctx, a2, s2);
     move(ctx, a3, s3);
     charge(ctx, 4);
-    bios_call(ctx, 0xB0, function, base + 0x68);
+    bios_call(ctx, 0xB0, function, r.driver);
     set(ctx, v0, 1);
     sw(ctx, pad_lib_active_word, ctx->r[v0]);
-    restore(ctx, ra, 28);
-    restore(ctx, s3, 24);
-    restore(ctx, s2, 20);
-    restore(ctx, s1, 16);
-    restore(ctx, s0, 12);
-    frame_free(ctx, 32);
+    epilogue(ctx, frame);
     charge(ctx, 10);
 }
 
@@ -67,55 +62,72 @@ void pad_lib_active_get(CpuContext* ctx) {
     charge(ctx, 4);
 }
 
+FRAME_CHOSEN(pad_lib_init_start, 32, ra, 28, s3, 24, s2, 20, s1, 16, s0, 12);
+
 // a0-a3 for B0h 15h (the pad word address in a1, switched on).
-void pad_lib_init_start(CpuContext* ctx) { pad_setup(ctx, 0x15, pad_lib_init_start_addr); }
+void pad_lib_init_start(CpuContext* ctx) {
+    pad_setup(ctx, pad_lib_init_start_frame, 0x15,
+              {CHOSEN_CALL(pad_kpatch_clear, 0x8009fb78), CHOSEN_CALL(critical_enter, 0x8009fb80),
+               CHOSEN_CALL(pad_kpatch_driver, 0x8009fb88), CHOSEN_CALL(critical_leave, 0x8009fb90),
+               CHOSEN_CALL(bios_pad_autoack_set, 0x8009fb98), CHOSEN_CALL(pad_irq_handler_add, 0x8009fba0),
+               CHOSEN_REG(0x8009fbc0)});
+}
+
+FRAME_CHOSEN(pad_lib_init_8009fbe8, 32, ra, 28, s3, 24, s2, 20, s1, 16, s0, 12);
 
 // a0-a3 for B0h 12h (the two pad buffers).
-void pad_lib_init_8009fbe8(CpuContext* ctx) { pad_setup(ctx, 0x12, pad_lib_init_8009fbe8_addr); }
+void pad_lib_init_8009fbe8(CpuContext* ctx) {
+    pad_setup(ctx, pad_lib_init_8009fbe8_frame, 0x12,
+              {CHOSEN_CALL(pad_kpatch_clear, 0x8009fc08), CHOSEN_CALL(critical_enter, 0x8009fc10),
+               CHOSEN_CALL(pad_kpatch_driver, 0x8009fc18), CHOSEN_CALL(critical_leave, 0x8009fc20),
+               CHOSEN_CALL(bios_pad_autoack_set, 0x8009fc28), CHOSEN_CALL(pad_irq_handler_add, 0x8009fc30),
+               CHOSEN_REG(0x8009fc50)});
+}
+
+FRAME_CHOSEN(pad_lib_start_8009fc78, 24, ra, 16);
 
 // Pad buffers on; then the kernel entry the driver patch recorded. Returns 1.
 void pad_lib_start_8009fc78(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, pad_lib_start_8009fc78_frame);
     charge(ctx, 2);
-    bios_call(ctx, 0xB0, 0x13, 0x8009fc88);
+    bios_call(ctx, 0xB0, 0x13, CHOSEN(0x8009fc88));
     set(ctx, a0, 0);
     charge(ctx, 2);
-    CALL(bios_pad_autoack_set, 0x8009fc90);
+    CALL(bios_pad_autoack_set, CHOSEN(0x8009fc90));
     charge(ctx, 2);
     CALL(pad_kernel_call_a, 0x8009fc98);
     set(ctx, v0, 1);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, pad_lib_start_8009fc78_frame);
     charge(ctx, 4);
 }
+
+FRAME_CHOSEN(pad_lib_stop_8009fca8, 24, ra, 16);
 
 // The other recorded kernel entry, pad buffers off, the handler out of its
 // queue, the flag cleared. Returns 1.
 void pad_lib_stop_8009fca8(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, pad_lib_stop_8009fca8_frame);
     charge(ctx, 4);
     CALL(pad_kernel_call_b, 0x8009fcb8);
-    bios_call(ctx, 0xB0, 0x14, 0x8009fcc4);
+    bios_call(ctx, 0xB0, 0x14, CHOSEN(0x8009fcc4));
     charge(ctx, 2);
-    CALL(pad_irq_handler_remove, 0x8009fccc);
+    CALL(pad_irq_handler_remove, CHOSEN(0x8009fccc));
     sw(ctx, pad_lib_active_word, 0);
     set(ctx, v0, 1);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, pad_lib_stop_8009fca8_frame);
     charge(ctx, 6);
 }
+
+FRAME_CHOSEN(pad_irq_handler_add, 24, ra, 16);
 
 // Fills the handler record and puts it first in priority queue 1, taking it
 // out first so that it is never queued twice. The record's link is cleared
 // only once it is out: cleared before, it would cut off the handlers queued
 // behind it. Returns 1.
 void pad_irq_handler_add(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, pad_irq_handler_add_frame);
     charge(ctx, 4);
-    CALL(critical_enter, 0x8009fcf0);
+    CALL(critical_enter, CHOSEN(0x8009fcf0));
     set(ctx, v0, pad_irq_body_addr);
     sw(ctx, pad_handler_record + 4, ctx->r[v0]);
     set(ctx, v0, pad_irq_test_addr);
@@ -123,43 +135,44 @@ void pad_irq_handler_add(CpuContext* ctx) {
     set(ctx, a0, 1);
     set(ctx, a1, pad_handler_record);
     charge(ctx, 10);
-    bios_call(ctx, 0xC0, 0x03, 0x8009fd2c);
+    bios_call(ctx, 0xC0, 0x03, CHOSEN(0x8009fd2c));
     sw(ctx, pad_handler_record + 0, 0);
     sw(ctx, pad_handler_record + 12, 0);
     set(ctx, a0, 1);
     set(ctx, a1, pad_handler_record);
     charge(ctx, 5);
-    bios_call(ctx, 0xC0, 0x02, 0x8009fd40);
+    bios_call(ctx, 0xC0, 0x02, CHOSEN(0x8009fd40));
     charge(ctx, 2);
-    CALL(critical_leave, 0x8009fd48);
+    CALL(critical_leave, CHOSEN(0x8009fd48));
     set(ctx, v0, 1);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, pad_irq_handler_add_frame);
     charge(ctx, 4);
 }
 
+FRAME_CHOSEN(pad_irq_handler_remove, 24, ra, 16);
+
 // Takes the handler record out of priority queue 1. Returns 1.
 void pad_irq_handler_remove(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, pad_irq_handler_remove_frame);
     charge(ctx, 4);
-    CALL(critical_enter, 0x8009fd68);
+    CALL(critical_enter, CHOSEN(0x8009fd68));
     set(ctx, a0, 1);
     set(ctx, a1, pad_handler_record);
     charge(ctx, 3);
-    bios_call(ctx, 0xC0, 0x03, 0x8009fd7c);
+    bios_call(ctx, 0xC0, 0x03, CHOSEN(0x8009fd7c));
     charge(ctx, 2);
-    CALL(critical_leave, 0x8009fd84);
+    CALL(critical_leave, CHOSEN(0x8009fd84));
     set(ctx, v0, 1);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, pad_irq_handler_remove_frame);
     charge(ctx, 4);
 }
+
+FRAME(pad_irq_body, 16);
 
 // The handler's second function: clears the register at +10 of the block the
 // game data names, then counts a stack word down from 10 to -1. Returns 0.
 void pad_irq_body(CpuContext* ctx) {
-    frame_alloc(ctx, 16);
+    prologue(ctx, pad_irq_body_frame);
     sh(ctx, lw(ctx, pad_irq_regs_ptr) + 10, 0);
     set(ctx, v0, 10);
     sw(ctx, ctx->r[sp], ctx->r[v0]);
@@ -172,7 +185,7 @@ void pad_irq_body(CpuContext* ctx) {
         loop_edge(ctx);
     }
     set(ctx, v0, 0);
-    frame_free(ctx, 16);
+    epilogue(ctx, pad_irq_body_frame);
     charge(ctx, 3);
 }
 

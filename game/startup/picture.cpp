@@ -20,41 +20,49 @@ constexpr u32 run_repeat = 0x8000;
 constexpr u32 screen_width = 512;
 constexpr u32 second_buffer_line = 256;
 
+// The return addresses of a file load's four calls.
+struct FileLoadSites {
+    u32 find, alloc, read, wait;
+};
+
 // Reads the file named at a0 into a new block of pool 1, whose address goes
-// into `word`; the read is skipped when there is no block. Calls return to
-// `ret` + 0, + 0x10, + 0x24 and + 0x2c.
-void file_load(CpuContext* ctx, u32 word, u32 ret) {
-    CALL(cd_file_find, ret);
+// into `word`; the read is skipped when there is no block.
+void file_load(CpuContext* ctx, u32 word, const FileLoadSites& r) {
+    CALL(cd_file_find, r.find);
     move(ctx, a0, v0);
     set(ctx, a1, 1);
     set(ctx, a2, 1);
     charge(ctx, 4);
-    CALL(heap_alloc, ret + 0x10);
+    CALL(heap_alloc, r.alloc);
     sw(ctx, word, ctx->r[v0]);
     charge(ctx, 3);
     if (ctx->r[v0] == 0) return;
     move(ctx, a0, v0);
     charge(ctx, 2);
-    CALL(cd_file_read, ret + 0x24);
+    CALL(cd_file_read, r.read);
     charge(ctx, 2);
-    CALL(cd_file_wait, ret + 0x2c);
+    CALL(cd_file_wait, r.wait);
 }
 
 }  // namespace
 
+FRAME_CHOSEN(picture_rle_load, 24, ra, 16);
+
 // a0 = file name: reads the packed file, unless a packed picture is held already.
 void picture_rle_load(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, picture_rle_load_frame);
     charge(ctx, 5);
     if (lw(ctx, picture_packed) == 0) {
         charge(ctx, 2);
-        file_load(ctx, picture_packed, 0x80010040);
+        file_load(ctx, picture_packed,
+                  {CHOSEN_CALL(cd_file_find, 0x80010040), CHOSEN_CALL(heap_alloc, 0x80010050),
+                   CHOSEN_CALL(cd_file_read, 0x80010064), CHOSEN_CALL(cd_file_wait, 0x8001006c)});
     }
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, picture_rle_load_frame);
     charge(ctx, 4);
 }
+
+FRAME_CHOSEN(picture_rle_unpack, 24, ra, 16);
 
 // Unpacks the packed picture into a new pixel block of the size its header
 // declares, unless pixels are held already or nothing is packed. The stream
@@ -62,12 +70,10 @@ void picture_rle_load(CpuContext* ctx) {
 // follow; bit 15 set: one pixel follows, written (c & 0x7fff) times. Runs that
 // would pass the declared size are cut there and end the unpacking.
 void picture_rle_unpack(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, picture_rle_unpack_frame);
     charge(ctx, 6);
     if (lw(ctx, picture_pixels) != 0 || lw(ctx, picture_packed) == 0) {
-        restore(ctx, ra, 16);
-        frame_free(ctx, 24);
+        epilogue(ctx, picture_rle_unpack_frame);
         charge(ctx, 4);
         return;
     }
@@ -83,7 +89,7 @@ void picture_rle_unpack(CpuContext* ctx) {
     set(ctx, a1, 1);
     set(ctx, a2, 1);
     charge(ctx, 6);
-    CALL(heap_alloc, 0x800100b4);
+    CALL(heap_alloc, CHOSEN(0x800100b4));
     sw(ctx, picture_pixels, ctx->r[v0]);
     charge(ctx, 3);
     if (ctx->r[v0] != 0) {
@@ -125,31 +131,33 @@ void picture_rle_unpack(CpuContext* ctx) {
             loop_edge(ctx);
         }
     }
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, picture_rle_unpack_frame);
     charge(ctx, 4);
 }
+
+FRAME_CHOSEN(picture_raw_load, 24, ra, 16);
 
 // a0 = file name: reads the raw file into a new pixel block.
 void picture_raw_load(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, picture_raw_load_frame);
     charge(ctx, 4);
-    file_load(ctx, picture_pixels, 0x80010148);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    file_load(ctx, picture_pixels,
+              {CHOSEN_CALL(cd_file_find, 0x80010148), CHOSEN_CALL(heap_alloc, 0x80010158),
+               CHOSEN_CALL(cd_file_read, 0x8001016c), CHOSEN_CALL(cd_file_wait, 0x80010174)});
+    epilogue(ctx, picture_raw_load_frame);
     charge(ctx, 4);
 }
 
+FRAME_CHOSEN(picture_buffers_free, 24, ra, 16);
+
 // Frees the pixel block, then the packed one, and clears their words.
 void picture_buffers_free(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, picture_buffers_free_frame);
     set(ctx, a0, lw(ctx, picture_pixels));
     charge(ctx, 6);
     if (ctx->r[a0] != 0) {
         charge(ctx, 2);
-        CALL(heap_free, 0x800101a0);
+        CALL(heap_free, CHOSEN(0x800101a0));
         sw(ctx, picture_pixels, 0);
         charge(ctx, 1);
     }
@@ -157,25 +165,24 @@ void picture_buffers_free(CpuContext* ctx) {
     charge(ctx, 4);
     if (ctx->r[a0] != 0) {
         charge(ctx, 2);
-        CALL(heap_free, 0x800101bc);
+        CALL(heap_free, CHOSEN(0x800101bc));
         sw(ctx, picture_packed, 0);
         charge(ctx, 1);
     }
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, picture_buffers_free_frame);
     charge(ctx, 4);
 }
+
+FRAME_CHOSEN(picture_show, 32, ra, 28, s0, 24);
 
 // a0 = height h in lines: puts the pixels, centred in 240 lines, into the
 // display buffer at the top of video memory and a copy into the one at line 256.
 void picture_show(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 28);
-    save(ctx, s0, 24);
+    prologue(ctx, picture_show_frame);
     move(ctx, s0, a0);
     charge(ctx, 8);
     if (lw(ctx, picture_pixels) != 0) {
-        CALL(screen_rect_clear, 0x800101ec);
+        CALL(screen_rect_clear, CHOSEN(0x800101ec));
         set(ctx, v1, u32((240 - s32(ctx->r[s0])) / 2));
         u32 rect = ctx->r[sp] + 16;
         sh(ctx, rect + 0, 0);
@@ -185,54 +192,46 @@ void picture_show(CpuContext* ctx) {
         set(ctx, a0, rect);
         set(ctx, a1, lw(ctx, picture_pixels));
         charge(ctx, 14);
-        CALL(vram_upload, 0x80010220);
+        CALL(vram_upload, CHOSEN(0x80010220));
         set(ctx, a0, rect);
         set(ctx, a1, 0);
         set(ctx, a2, second_buffer_line + sext16(lhu(ctx, rect + 2)));
         charge(ctx, 5);
-        CALL(vram_move, 0x80010234);
+        CALL(vram_move, CHOSEN(0x80010234));
         set(ctx, a0, 0);
         charge(ctx, 2);
-        CALL(gpu_lib_op15, 0x8001023c);
+        CALL(gpu_lib_op15, CHOSEN(0x8001023c));
     }
-    restore(ctx, ra, 28);
-    restore(ctx, s0, 24);
-    frame_free(ctx, 32);
+    epilogue(ctx, picture_show_frame);
     charge(ctx, 4);
 }
+
+FRAME_CHOSEN(resident_files_load, 32, ra, 28, s2, 24, s1, 20, s0, 16);
 
 // a0 = packed flag, a1 = file name, a2 = height: shows one picture from a
 // file and frees its memory again.
 void resident_files_load(CpuContext* ctx) {
-    frame_alloc(ctx, 32);
-    save(ctx, ra, 28);
-    save(ctx, s2, 24);
-    save(ctx, s1, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, resident_files_load_frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
     move(ctx, s2, a2);
     charge(ctx, 9);
-    CALL(picture_buffers_free, 0x80010274);
+    CALL(picture_buffers_free, CHOSEN(0x80010274));
     move(ctx, a0, s1);
     charge(ctx, 3);
     if (ctx->r[s0] != 0) {
-        CALL(picture_rle_load, 0x80010284);
+        CALL(picture_rle_load, CHOSEN(0x80010284));
         charge(ctx, 2);
-        CALL(picture_rle_unpack, 0x8001028c);
+        CALL(picture_rle_unpack, CHOSEN(0x8001028c));
     } else {
         charge(ctx, 1);
-        CALL(picture_raw_load, 0x80010298);
+        CALL(picture_raw_load, CHOSEN(0x80010298));
     }
     move(ctx, a0, s2);
     charge(ctx, 2);
-    CALL(picture_show, 0x800102a0);
+    CALL(picture_show, CHOSEN(0x800102a0));
     charge(ctx, 2);
-    CALL(picture_buffers_free, 0x800102a8);
-    restore(ctx, ra, 28);
-    restore(ctx, s2, 24);
-    restore(ctx, s1, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 32);
+    CALL(picture_buffers_free, CHOSEN(0x800102a8));
+    epilogue(ctx, resident_files_load_frame);
     charge(ctx, 6);
 }

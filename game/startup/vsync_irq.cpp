@@ -6,11 +6,12 @@
 
 using namespace kit;
 
+FRAME_CHOSEN(vsync_irq_start, 24, ra, 16);
+
 // Clears the count and the callbacks and takes interrupt 0. Returns the
 // address of the callback setter, for slot 5 of the operation table.
 void vsync_irq_start(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 16);
+    prologue(ctx, vsync_irq_start_frame);
     set(ctx, v0, 263);
     sw(ctx, lw(ctx, intr::vsync_timing_ptr), ctx->r[v0]);
     sw(ctx, intr::vsync_count, 0);
@@ -23,16 +24,15 @@ void vsync_irq_start(CpuContext* ctx) {
     charge(ctx, 4);
     CALL(intr_handler_set, 0x80086cac);
     set(ctx, v0, vsync_op_callback_set_addr);
-    restore(ctx, ra, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, vsync_irq_start_frame);
     charge(ctx, 6);
 }
 
+FRAME_CHOSEN(vsync_irq_handler, 24, ra, 20, s0, 16);
+
 // Interrupt 0: the count goes up first, then callbacks 0-7 run in order.
 void vsync_irq_handler(CpuContext* ctx) {
-    frame_alloc(ctx, 24);
-    save(ctx, ra, 20);
-    save(ctx, s0, 16);
+    prologue(ctx, vsync_irq_handler_frame);
     sw(ctx, intr::vsync_count, lw(ctx, intr::vsync_count) + 1);
     set(ctx, s0, 0);
     charge(ctx, 9);
@@ -45,9 +45,7 @@ void vsync_irq_handler(CpuContext* ctx) {
         if (ctx->r[s0] >= 8) break;
         loop_edge(ctx);
     }
-    restore(ctx, ra, 20);
-    restore(ctx, s0, 16);
-    frame_free(ctx, 24);
+    epilogue(ctx, vsync_irq_handler_frame);
     charge(ctx, 5);
 }
 

@@ -15,8 +15,8 @@
 //   class_call(ctx, object, k, 0x...)
 //                                             a call and its return address; the address
 //                                             written CHOSEN(0x...) is a chosen site
-//   CHOSEN_CALL(callee, 0x...)  CHOSEN_REG(0x...)
-//                                             a chosen site whose call a helper makes
+//   CHOSEN_CALL(callee, 0x...)  CHOSEN_REG(0x...)  NAMED_CALL(...)  NAMED_REG(...)
+//                                             a site whose call a helper makes
 //   FRAME(routine, size, reg, offset, ...)    a routine's frame; FRAME_CHOSEN a chosen one
 // Addresses are written 0x and eight lower-case hex digits. The build fails on
 // an address given twice, on an address that is no word-aligned KSEG0 RAM
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     const std::regex frame_re("\\b(FRAME|FRAME_CHOSEN)\\s*\\(");
     const std::regex function_re("\\bvoid\\s+(\\w+)\\s*\\(\\s*CpuContext\\s*\\*\\s*ctx\\s*[,)]");
     const std::regex any_number("0x[0-9a-fA-F]+");
-    const std::regex chosen_elsewhere("\\bCHOSEN_(?:CALL\\(\\s*(\\w+)\\s*,|REG\\()\\s*(0x[0-9a-f]{8})\\s*\\)");
+    const std::regex chosen_elsewhere("\\b(CHOSEN|NAMED)_(?:CALL\\(\\s*(\\w+)\\s*,|REG\\()\\s*(0x[0-9a-f]{8})\\s*\\)");
     const std::regex chosen_word("\\bCHOSEN\\s*\\(");
     const std::regex alias_name_re("(\\w+)_alias_(0x[0-9a-f]{8})");
 
@@ -390,17 +390,18 @@ int main(int argc, char** argv) {
             if (chosen) chosen_parsed++;
             add_site(where, open, addr_text, callee, chosen);
         }
-        // Chosen return addresses handed to a helper that makes the call.
+        // Return addresses handed to a helper that makes the call.
         for (std::sregex_iterator it(text.begin(), text.end(), chosen_elsewhere), end; it != end; ++it) {
             size_t at = it->position();
             std::string where = src.path + ":" + std::to_string(line_of(text, at));
             unsigned long callee = 0;
-            if ((*it)[1].matched) {
-                auto r = routine_address.find((*it)[1]);
-                if (r == routine_address.end()) fail(where + ": CHOSEN_CALL of " + std::string((*it)[1]) + ", which no MIPS_FN declares");
+            if ((*it)[2].matched) {
+                auto r = routine_address.find((*it)[2]);
+                if (r == routine_address.end())
+                    fail(where + ": " + std::string((*it)[1]) + "_CALL of " + std::string((*it)[2]) + ", which no MIPS_FN declares");
                 callee = r->second;
             }
-            add_site(where, at, std::string((*it)[2]), callee, true);
+            add_site(where, at, std::string((*it)[3]), callee, (*it)[1] == "CHOSEN");
         }
         size_t chosen_written = 0;
         for (std::sregex_iterator it(text.begin(), text.end(), chosen_word), end; it != end; ++it)
