@@ -154,3 +154,12 @@ void display_flip_vblank(CpuContext* ctx) {
          {CHOSEN_CALL(gpu_reset, 0x8006820c), CHOSEN_CALL(draw_env_put, 0x80068218),
           CHOSEN_CALL(display_env_put, 0x80068224), CHOSEN_CALL(gpu_draw_list, 0x80068230)});
 }
+
+// The primitive buffer limit of the record frame_begin has just opened: 256
+// bytes before its end, with bit 31 clear as the primitive pointer holds it.
+// v0 = the limit.
+void prim_limit_set(CpuContext* ctx) {
+    set(ctx, v0, (lw(ctx, frame_current) + record_prim_limit) & 0x7fffffff);
+    sw(ctx, prim_limit, ctx->r[v0]);
+    charge(ctx, 10);
+}

@@ -10,6 +10,7 @@ MIPS_FN(0x80068084, display_init)
 MIPS_FN(0x80068160, frame_begin)
 MIPS_FN(0x800681b8, display_flip)
 MIPS_FN(0x800681fc, display_flip_vblank)
+MIPS_FN(0x8002ff54, prim_limit_set)
 
 // Takes `size` bytes of the current record's primitive area, as every drawing
 // routine does: the address (bit 31 clear), or 0 when the new end would pass

@@ -198,12 +198,26 @@ TEST(DisplayFlip, BothOrdersHandTheirRecordToTheGpu) {
     EXPECT_EQ(m.ctx->r[29], 0x801fff00u);
 }
 
+TEST(PrimLimitSet, The256BytesBeforeEachRecordsEndWithBit31Clear) {
+    RecordMachine m;
+    struct Case {
+        u32 previous;
+        u32 limit;
+    };
+    for (Case c : {Case{frame_record1, 0x000c6210}, Case{frame_record0, 0x000e5280}}) {
+        ram_write32(frame_current, c.previous);
+        run(m.ctx, frame_begin_addr);
+        EXPECT_EQ(run(m.ctx, prim_limit_set_addr), c.limit);
+        EXPECT_EQ(ram_read32(prim_limit), c.limit);
+        EXPECT_EQ(ram_read32(prim_limit) - ram_read32(prim_pointer), 110336u);
+    }
+}
+
 TEST(PrimitiveArea, AllocationsUpToTheLimitAndNotAByteFurther) {
     RecordMachine m;
     ram_write32(frame_current, frame_record1);
     run(m.ctx, frame_begin_addr);
-    // What the frame step's limit setter writes after the switch.
-    ram_write32(prim_limit, (ram_read32(frame_current) + record_prim_limit) & 0x7fffffff);
+    run(m.ctx, prim_limit_set_addr);
     ASSERT_EQ(ram_read32(prim_limit), 0x000c6210u);
     u32 start = ram_read32(prim_pointer);
     EXPECT_EQ(prim_take(m.ctx, 0x000c6210 - start - 40), 0x000ab310u);
