@@ -9,6 +9,7 @@
 #include "devices/cdrom.h"
 #include "devices/gpu.h"
 #include "devices/spu.h"
+#include "game/engine/cd_file.h"
 #include "game/stream/cd_lib_standin.h"
 #include "runtime/bus.h"
 #include "runtime/code_sites.h"
@@ -31,6 +32,7 @@ CpuContext* test_machine_reset() {
     cd_audio_sink[cd_target_voice_input] = spu_voice_input_push;
     voice_clips_standin = VoiceClipsStandin{};
     cd_lib_standin = CdLibStandin{};
+    archive_directory_end = 0;
     menu_flames_standin_answer = nullptr;
     dma_gp0_sink = gpu_gp0_write;
     bus_gp0_sink = gpu_gp0_write;

@@ -12,28 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "game/engine/cd_file.h"
 #include "runtime/memory.h"
 #include "tests/game/startup/startup_machine.h"
 
 namespace archive {
 
-constexpr u32 directory = 0x801007a8;
-constexpr u32 wad_sector = 0x800ffc38;
-constexpr u32 found_offset = 0x800ffc48;
-constexpr u32 found_sectors = 0x800ffc44;
-constexpr u32 found_rounded = 0x800ffc2c;
-constexpr u32 found_flag = 0x800ff708;
-constexpr u32 bytes_done = 0x800ff6fc;
-constexpr u32 read_state = 0x800ff700;
-constexpr u32 read_failures = 0x800ff710;
-constexpr u32 setting = 0x800ff70c;
-constexpr u32 read_location = 0x800ffc3c;
-constexpr u32 read_buffer = 0x800ffc40;
-constexpr u32 name_format = 0x800ff714;
-constexpr u32 error_rect = 0x800ff718;
-constexpr u32 text_no_library = 0x800a3a60;
-constexpr u32 text_hed_name = 0x800a3a70;
-constexpr u32 text_wad_name = 0x800a3a7c;
+using namespace cd_archive;
 
 struct File {
     std::string name;
@@ -91,8 +76,11 @@ inline void game_data() {
     ram_write16(error_rect + 6, 8);
 }
 
-inline void directory_put(const std::vector<u8>& bytes) {
+// The directory in its buffer as the archive's opening leaves it; `size`, when
+// given, is the size the directory file had.
+inline void directory_put(const std::vector<u8>& bytes, size_t size = ~size_t(0)) {
     for (size_t i = 0; i < bytes.size(); i++) ram_write8(directory + u32(i), bytes[i]);
+    archive_directory_end = directory + u32(size == ~size_t(0) ? bytes.size() : size);
 }
 
 // A disc whose root holds CD.HED and CD.WAD, made by xorriso and wrapped into
