@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "game/engine/block_clear.h"
+#include "game/engine/cd_file.h"
 #include "game/engine/frame_records.h"
 #include "game/engine/frame_wait.h"
+#include "game/engine/game_init.h"
+#include "game/engine/game_reset.h"
 #include "game/engine/heap.h"
 #include "game/engine/random.h"
 #include "game/engine/startup_helpers.h"
+#include "game/engine/voice_stream.h"
+#include "game/engine/zeroed_alloc.h"
 #include "tests/game/startup/startup_machine.h"
 
 TEST(EngineTable, EveryEntryHasItsNativeAtItsAddress) {
@@ -16,6 +21,14 @@ TEST(EngineTable, EveryEntryHasItsNativeAtItsAddress) {
         NativeFn native;
     };
     const Entry entries[] = {
+        {0x8002fed8, heap_alloc_zeroed},     {0x8002ff34, game_free},
+        {0x8002ff54, prim_limit_set},        {0x800662a0, voice_stream_service},
+        {0x8006aed8, cd_setting_store},      {0x8006aee4, cd_archive_open},
+        {0x8006b04c, cd_file_find},          {0x8006b234, cd_file_read},
+        {0x8006b2a8, cd_sectors_read},       {0x8006b44c, cd_file_wait},
+        {0x80071054, config_files_read},     {0x8007113c, config_files_load},
+        {0x8007115c, object_list_destroy},   {0x800711d0, objects_destroy_all},
+        {0x80071288, game_reset},            {0x800713e8, game_init},
         {0x80066458, vblank_callback},       {0x800664e4, frame_wait},
         {0x80066518, frame_wait_plain},      {0x8006654c, random_seed},
         {0x80066570, random_next},           {0x80068038, short_delay},
