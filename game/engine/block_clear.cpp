@@ -24,6 +24,7 @@ void words_clear(CpuContext* ctx, u32 words) {
 // alternate copy and skip; a copy run's literal bytes follow its length.
 // Skipped bytes keep the zeros the clear left.
 void zero_run_unpack(CpuContext* ctx) {
+    u32 stream_start = ctx->r[a0];
     move(ctx, t0, a2);  // output position
     move(ctx, t1, a1);  // bytes remaining
     set(ctx, v0, lb(ctx, ctx->r[a0]));
@@ -31,13 +32,9 @@ void zero_run_unpack(CpuContext* ctx) {
     set(ctx, a0, ctx->r[a0] + 2);
     bool copy = ctx->r[v0] == 1;
     charge(ctx, 7);
-    // A whole stream holds at most two run lengths per output byte, since an
-    // empty run only ever separates two full ones; a stream that goes on
-    // longer without filling the output is damaged and ends there.
-    u64 runs_left = 2 * u64(ctx->r[a1]) + 2;
     for (;;) {
         charge(ctx, 2);
-        if (ctx->r[t1] == 0 || runs_left-- == 0) return;
+        if (ctx->r[t1] == 0) return;
         // A run longer than what remains is cut at the output's end.
         u32 run = std::min(ctx->r[v1], ctx->r[t1]);
         set(ctx, t1, ctx->r[t1] - run);
@@ -55,6 +52,11 @@ void zero_run_unpack(CpuContext* ctx) {
                 loop_edge(ctx);
             }
         }
+        // Empty runs may follow each other any number of times, so only the
+        // memory a stream can lie in bounds a whole one: a stream that has
+        // gone on for as many bytes as RAM holds without filling the output
+        // is damaged and ends there.
+        if (ctx->r[t1] != 0 && ctx->r[a0] - stream_start >= ram_size) return;
         set(ctx, v1, lbu(ctx, ctx->r[a0]));
         set(ctx, a0, ctx->r[a0] + 1);
         copy = !copy;

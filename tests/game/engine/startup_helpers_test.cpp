@@ -2,6 +2,7 @@
 // debugging break, and the buffer clear with its zero-run unpacker.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "game/engine/block_clear.h"
@@ -94,8 +95,9 @@ TEST(BlockClear, UnpacksCopyAndSkipRunsAndStopsAtTheOutputsEnd) {
         {"copy past the end", {0, 3, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 8, {0, 0, 0, 1, 2, 3, 4, 5, u, u}},
         {"skip past the end", {0, 200}, 10, {0, 0, 0, 0, 0, 0, 0, 0, u, u, u}},
         {"copy past an odd end", {1, 7, 1, 2, 3, 4, 5, 6, 7}, 6, {1, 2, 3, 4, 5, 6, u, u}},
-        // Runs that never reach the size: empty runs read on through zeros.
-        {"only empty runs", {0, 0, 0, 0, 0, 0, 0, 0}, 8, {0, 0, 0, 0, 0, 0, 0, 0, u}},
+        // Empty runs may follow each other before the last literal.
+        {"six empty runs, then a copy", {0, 0, 0, 0, 0, 0, 1, 0x42}, 1, {0x42, u}},
+        {"empty runs between every run", {1, 1, 0x11, 0, 0, 0, 0, 2, 0, 0, 1, 0x22}, 4, {0x11, 0, 0, 0x22, u}},
     };
     CpuContext* ctx = startup_reset();
     for (const Case& c : cases) {
@@ -107,6 +109,31 @@ TEST(BlockClear, UnpacksCopyAndSkipRunsAndStopsAtTheOutputsEnd) {
             EXPECT_EQ(ram_read8(out_addr + u32(i)), c.expected[i]) << c.what << " byte " << i;
         EXPECT_EQ(ram_read8(out_addr - 1), untouched) << c.what;
     }
+}
+
+TEST(BlockClear, AStreamAsLongAsRamFinishesAndAnEndlessOneEnds) {
+    // The output in the scratchpad, the stream all of RAM: a skip mode byte,
+    // empty runs up to the last two bytes, a copy of one literal. One byte
+    // longer could not lie in RAM at all.
+    constexpr u32 out = 0x100;  // scratchpad offset
+    CpuContext* ctx = startup_reset();
+    std::memset(ram, 0, ram_size);
+    ram_write8(0x801ffffe, 1);
+    ram_write8(0x801fffff, 0x42);
+    std::memset(scratchpad + out, untouched, 8);
+    run(ctx, block_clear_addr, 0x80000000, 1, 0x1f800000 + out);
+    EXPECT_EQ(scratchpad[out], 0x42);
+    EXPECT_EQ(scratchpad[out + 1], untouched);
+
+    // With those two bytes zero the runs never fill the output: the
+    // unpacker stops after as many bytes as RAM holds, the output as the
+    // clear left it and nothing after it written.
+    ram_write8(0x801ffffe, 0);
+    ram_write8(0x801fffff, 0);
+    std::memset(scratchpad + out, untouched, 8);
+    run(ctx, block_clear_addr, 0x80000000, 5, 0x1f800000 + out);
+    for (u32 i = 0; i < 4; i++) EXPECT_EQ(scratchpad[out + i], 0) << i;
+    for (u32 i = 4; i < 8; i++) EXPECT_EQ(scratchpad[out + i], untouched) << i;
 }
 
 TEST(GpSave, RestoreBringsBackTheSavedPointer) {
