@@ -61,12 +61,14 @@ void log_format_prefix(char* out, size_t size, u64 ms, int category) {
 void log_line(int category, const char* fmt, ...) {
     char prefix[64];
     log_format_prefix(prefix, sizeof prefix, log_clock_ms(), category);
+    flockfile(stderr);  // the line whole, also when several threads log
     std::fputs(prefix, stderr);
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(stderr, fmt, ap);
     va_end(ap);
     std::fputc('\n', stderr);
+    funlockfile(stderr);
 }
 
 void record_event(const char* fmt, ...) {

@@ -1,0 +1,3 @@
+#include "replacements/fmv_playback.h"
+
+FmvPlayback fmv_playback;
