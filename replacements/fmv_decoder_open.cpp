@@ -80,7 +80,6 @@ double sniffed_rate(const std::string& path) {
     return fmv_sniff_frame_rate(head.data(), size_t(in.gcount()));
 }
 
-
 }  // namespace
 
 int fmv_decoder_open(FmvDecoder& d, const std::string& path) {

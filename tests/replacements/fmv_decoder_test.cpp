@@ -180,15 +180,16 @@ TEST(FmvDecoder, FilesCutAfterTheirHeadersPlayWhatTheyHold) {
     const std::vector<u8> good = file_bytes(movie);
     const auto pictures = reference_pictures(movie, 320, 240);
     const std::string dir = test_temp_dir("fmv_cut");
-    for (const size_t cut : {size_t(800), size_t(4000), good.size() / 2, good.size() * 9 / 10}) {
+    const std::pair<size_t, size_t> cuts[] = {{800, 0}, {4000, 0}, {good.size() / 2, 40}, {good.size() * 9 / 10, 75}};
+    for (const auto& [cut, at_least] : cuts) {
         SCOPED_TRACE(cut);
         const std::string path = dir + "/CUT.mkv";
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(good.data()), long(cut));
         const DecodedMovie m = decode_movie(path);
         EXPECT_EQ(m.width, 320);
+        EXPECT_GE(m.frames.size(), at_least);
         ASSERT_LT(m.frames.size(), pictures.size());
         for (size_t i = 0; i + 1 < m.frames.size(); i++) EXPECT_TRUE(m.frames[i].pixels == pictures[i]) << i;
-        if (cut > good.size() / 2 - 1) EXPECT_GT(m.frames.size(), 40u);
     }
 }
 
