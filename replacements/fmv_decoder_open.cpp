@@ -13,8 +13,9 @@
 
 namespace {
 
-// The tallest picture handed to the player; taller movies are scaled down.
+// The largest picture handed to the player; larger movies are scaled down.
 constexpr s32 max_lines = 1080;
+constexpr s32 max_columns = 3840;
 
 int stop_requested(void*) { return fmv_playback.fmv_stop_flag.load(std::memory_order_relaxed) ? 1 : 0; }
 
@@ -44,15 +45,22 @@ int open_decoder(AVFormatContext* format, int index, const AVCodec* codec, int t
 }
 
 // The picture stream's output size: its own, or 1,080 lines and the width
-// scaled to match with its lowest bit cleared when the picture is taller.
+// scaled to match with its lowest bit cleared when the picture is taller; then
+// at most 3,840 columns and the height scaled likewise, so that a file
+// claiming an absurdly wide picture cannot fill memory with six frames.
 void choose_size(FmvDecoder& d) {
     const AVCodecParameters* p = d.format->streams[d.video_stream]->codecpar;
     d.width = p->width > 0 && p->height > 0 ? p->width : 0;
     d.height = d.width ? p->height : 0;
     if (d.height > max_lines) {
         d.width = s32(s64(d.width) * max_lines / d.height) & ~1;
-        d.height = d.width ? max_lines : 0;
+        d.height = max_lines;
     }
+    if (d.width > max_columns) {
+        d.height = s32(s64(d.height) * max_columns / d.width) & ~1;
+        d.width = max_columns;
+    }
+    if (d.width == 0 || d.height == 0) d.width = d.height = 0;
 }
 
 // The sound stream, if any, with a decoder and a converter to the player's

@@ -80,6 +80,7 @@ TEST(FmvDecoder, MoviesOfEachKindAndSize) {
         {"2560 x 1440", "-f lavfi -i testsrc2=size=2560x1440:rate=10 -t 0.3 -c:v ffv1", "mkv", 1920, 1080, false, 0},
         {"1000 x 1081", "-f lavfi -i testsrc=size=1000x1081:rate=10 -t 0.3 -c:v ffv1", "mkv", 998, 1080, false, 0},
         {"1440 x 1080", "-f lavfi -i testsrc2=size=1440x1080:rate=10 -t 0.3 -c:v ffv1", "mkv", 1440, 1080, false, 0},
+        {"8000 x 100", "-f lavfi -i testsrc2=size=8000x100:rate=10 -t 0.3 -c:v ffv1", "mkv", 3840, 48, false, 0},
     };
     for (const MovieCase& c : cases) {
         SCOPED_TRACE(c.name);
