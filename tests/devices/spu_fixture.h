@@ -10,7 +10,9 @@
 #include "frontend/settings.h"
 #include "replacements/fmv_standin.h"
 #include "runtime/events.h"
+#include "tests/support/adpcm_encoder.h"
 #include "tests/support/machine.h"
+#include "tests/support/spu_fresh.h"
 
 constexpr u32 spu_base = 0x1F801C00;
 
@@ -37,16 +39,7 @@ protected:
 
     void SetUp() override {
         ctx = test_machine_reset();
-        // The reset keeps the global state across machine resets, as at start-up
-        // only a fresh process clears it; give each test a fresh one.
-        static const SpuState fresh{};
-        static const SpuInput fresh_input{};
-        spu = fresh;
-        spu_cd_input = fresh_input;
-        spu_voice_input = fresh_input;
-        for (VoiceHistory& vh : voice_history) vh = VoiceHistory{};
-        for (auto& pair : reverb_history) pair[0] = pair[1] = 0;
-        spu_output.clear();
+        spu_fresh();
         fed_audio = FedAudio{};
         audio_feed_tap = record_fed_audio;
         fmv_standin = FmvStandin{};
@@ -99,16 +92,3 @@ protected:
         write(spu_base + reg_key_off_hi, u16(voices >> 16));
     }
 };
-
-// One 16-byte ADPCM block: header byte (shift, filter), flags, 28 nibbles.
-inline std::vector<u8> adpcm_block(u8 shift_filter, u8 flags, const std::vector<int>& nibbles) {
-    std::vector<u8> b(16, 0);
-    b[0] = shift_filter;
-    b[1] = flags;
-    for (size_t j = 0; j < nibbles.size() && j < 28; j++) b[2 + j / 2] |= u8((nibbles[j] & 15) << ((j & 1) * 4));
-    return b;
-}
-// A block of one repeated nibble.
-inline std::vector<u8> adpcm_constant(u8 shift, u8 flags, int nibble) {
-    return adpcm_block(shift, flags, std::vector<int>(28, nibble));
-}

@@ -11,6 +11,7 @@
 #include "game/spu_lib1/spu_lib_words.h"
 #include "runtime/dma.h"
 #include "tests/game/startup/startup_machine.h"
+#include "tests/support/spu_fresh.h"
 
 namespace spu_test {
 
@@ -44,6 +45,7 @@ inline void library_game_data() {
 // The machine before the library's start-up.
 inline CpuContext* machine() {
     CpuContext* ctx = startup_reset();
+    spu_fresh();
     intr_library_start(ctx);
     library_game_data();
     return ctx;

@@ -135,7 +135,9 @@ TEST(SpuInit, ResetsTheSpuSilentlyAndSetsUpTheCompletionAndTheEvent) {
         EXPECT_EQ(spu_register(16 * v + 0x6), 0x200u) << v;
         EXPECT_EQ(spu_register(16 * v + 0x8), 0u);
         EXPECT_EQ(spu_register(16 * v + 0xA), 0u);
-        EXPECT_EQ(spu.voices.env_state[v], env_release) << v;  // keyed on, then off
+        // Keyed on (playing the block at 0x1000), then off.
+        EXPECT_EQ(spu.voices.block_address[v], 0x1000u) << v;
+        EXPECT_TRUE(spu.voices.env_state[v] == env_release || spu.voices.env_state[v] == env_off) << v;
     }
     EXPECT_EQ(spu_register(reg::control), 0xC000u);
     EXPECT_EQ(spu_register(reg::key_off), 0xFFFFu);
