@@ -8,7 +8,10 @@
 #include "devices/spu.h"
 #include "devices/spu_state.h"
 #include "frontend/settings.h"
+#include "runtime/bus.h"
+#include "runtime/dma.h"
 #include "runtime/events.h"
+#include "runtime/memory.h"
 #include "tests/support/machine.h"
 
 namespace {
@@ -37,5 +40,22 @@ void BM_SpuEmulatedSecond(benchmark::State& state) {
     setting_soundfilter = 1;
 }
 BENCHMARK(BM_SpuEmulatedSecond)->Arg(0)->Arg(1)->Arg(2)->ArgName("soundfilter")->Unit(benchmark::kMillisecond);
+
+// DMA channel 4 writing 128 KB of main RAM into sound RAM in 64-byte blocks,
+// as a sound bank's transfer does; the completion is left alone.
+void BM_SpuDmaWrite128K(benchmark::State& state) {
+    CpuContext* ctx = test_machine_reset();
+    for (u32 i = 0; i < 0x20000; i += 4) ram_write32(0x100000 + i, i * 2654435761u);
+    bus_write(ctx, 0x1F8010F0, 0x000B0000, 4);
+    for (auto _ : state) {
+        spu.transfer_address = 0x1010;
+        bus_write(ctx, 0x1F8010C0, 0x100000, 4);
+        bus_write(ctx, 0x1F8010C4, (0x20000 / 64) << 16 | 16, 4);
+        bus_write(ctx, 0x1F8010C8, 0x01000201, 4);
+    }
+    benchmark::DoNotOptimize(spu.ram[0x2000]);
+    state.SetBytesProcessed(state.iterations() * 0x20000);
+}
+BENCHMARK(BM_SpuDmaWrite128K)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,9 @@ u16 spu_read(u32 addr);
 void spu_write(CpuContext* ctx, u32 addr, u32 value);
 u32 spu_dma_read();
 void spu_dma_write(u32 word);
+// `words` words of main RAM from byte offset `ram_offset` on (wrapping at its
+// end), exactly as that many spu_dma_write calls with them.
+void spu_dma_write_from_ram(u32 ram_offset, u32 words);
 // Produces output up to the current cycle; called at every scanline.
 void spu_catch_up();
 // Per-frame work at the vertical blank: pumps the drive's voice streams and

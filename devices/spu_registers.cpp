@@ -1,5 +1,6 @@
 // The SPU's registers, sound RAM transfers, the address-match interrupt and
 // key-on and key-off.
+#include <algorithm>
 #include <cstring>
 
 #include "devices/spu.h"
@@ -7,6 +8,7 @@
 #include "devices/spu_tables.h"
 #include "runtime/events.h"
 #include "runtime/log.h"
+#include "runtime/memory.h"
 
 SpuState spu;
 
@@ -127,6 +129,26 @@ void spu_write(CpuContext* ctx, u32 addr, u32 value) {
 void spu_dma_write(u32 word) {
     transfer_store(u16(word));
     transfer_store(u16(word >> 16));
+}
+
+void spu_dma_write_from_ram(u32 ram_offset, u32 words) {
+    u32 from = ram_offset & ram_mask;
+    u32 to = spu.transfer_address & spu_ram_mask;
+    // Halfword by halfword the bytes go to sound RAM in RAM's order: copied in
+    // runs up to the end of either memory. The address-match interrupt can only
+    // rise once, at the first halfword on the interrupt line.
+    for (u64 left = u64(words) * 4; left > 0;) {
+        u32 run = u32(std::min<u64>({left, ram_size - from, spu_ram_size - to}));
+        if (!spu.irq_flag && (spu_reg(reg_control) & ctrl_irq_enable)) {
+            u32 line = (u32(spu_reg(reg_irq_address)) * 8) & 0x7FFF0;
+            if (to < line + 16 && line < to + run) spu_irq_check(std::max(to, line));
+        }
+        std::memcpy(spu.ram + to, ram + from, run);
+        from = (from + run) & ram_mask;
+        to = (to + run) & spu_ram_mask;
+        left -= run;
+    }
+    spu.transfer_address = to;
 }
 
 u32 spu_dma_read() {

@@ -111,22 +111,27 @@ void block_transfer(CpuContext* ctx, int n) {
     bool from_ram = c.chcr & chcr_from_ram;
     u32 step = (c.chcr & chcr_backwards) ? u32(-4) : 4u;
     u32 a = c.madr & 0x1FFFFC;
-    for (u32 i = 0; i < count; i++) {
-        switch (n) {
-            case dma_mdec_in: mdec_dma_write(ram_read32(a)); break;
-            case dma_mdec_out: ram_store(a, mdec_read_output()); break;
-            case dma_gpu:
-                if (from_ram) dma_gp0_sink(ctx, ram_read32(a));
-                else ram_store(a, gpu_read_data(ctx));
-                break;
-            case dma_cdrom: ram_store(a, cd_dma_read()); break;
-            case dma_spu:
-                if (from_ram) spu_dma_write(ram_read32(a));
-                else ram_store(a, spu_dma_read());
-                break;
-            default: break;
+    if (n == dma_spu && from_ram && step == 4) {
+        spu_dma_write_from_ram(a, count);
+        a = (a + 4 * count) & 0x1FFFFC;
+    } else {
+        for (u32 i = 0; i < count; i++) {
+            switch (n) {
+                case dma_mdec_in: mdec_dma_write(ram_read32(a)); break;
+                case dma_mdec_out: ram_store(a, mdec_read_output()); break;
+                case dma_gpu:
+                    if (from_ram) dma_gp0_sink(ctx, ram_read32(a));
+                    else ram_store(a, gpu_read_data(ctx));
+                    break;
+                case dma_cdrom: ram_store(a, cd_dma_read()); break;
+                case dma_spu:
+                    if (from_ram) spu_dma_write(ram_read32(a));
+                    else ram_store(a, spu_dma_read());
+                    break;
+                default: break;
+            }
+            a = (a + step) & 0x1FFFFC;
         }
-        a = (a + step) & 0x1FFFFC;
     }
     if (sync == 1) {
         c.madr = a;

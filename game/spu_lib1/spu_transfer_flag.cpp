@@ -11,6 +11,9 @@ using namespace spulib;
 namespace {
 constexpr u32 write_limit = 0x7EFF0;  // sound RAM less the 0x1010 bytes below the managed area
 constexpr u64 one_second_cycles = 768 * 44100;
+// One pass of the wait: the descriptor loaded, the test's call, its stub's
+// three instructions, the result tested and the branch back.
+constexpr u32 test_pass = 7;
 }  // namespace
 
 // a0 = RAM address, a1 = byte count, at most 0x7EFF0: written from
@@ -89,6 +92,13 @@ void spu_transfer_check(CpuContext* ctx) {
             if (ctx->cycles - start >= one_second_cycles) {
                 log_line(log_spu, "sound transfer wait: no end of the transfer for a second; the wait gives up");
                 break;
+            }
+            // Before the next due event nothing can deliver the event: such a
+            // pass finds it not delivered and leaves the same registers, so it
+            // is charged without its call.
+            if (ctx->cycles < ctx->deadline) {
+                charge(ctx, test_pass);
+                continue;
             }
             loop_edge(ctx);
             set(ctx, a0, lw(ctx, spu_transfer_event));

@@ -117,6 +117,49 @@ TEST_F(SpuRegisters, AddressMatchRaisesOneInterruptUntilAcknowledged) {
     EXPECT_EQ(i_stat & irq_spu, irq_spu);
 }
 
+// A DMA block from RAM goes in runs; it must leave what a write per word leaves.
+TEST_F(SpuRegisters, DmaFromRamInRunsActsAsWordByWordWrites) {
+    struct Case {
+        u32 to, from, words;
+        u16 irq_address, control;
+        u8 flag;
+    };
+    const Case cases[] = {
+        {0x2000, 0x20000, 64, 0x0000, ctrl_on, 0},
+        {0x7FFF8, 0x20000, 8, 0x0000, ctrl_on, 0},                     // sound RAM wraps
+        {0x7FFFA, 0x20000, 8, 0x0000, ctrl_on, 0},                     // ... half a word before its end
+        {0x2000, 0x1FFFF8, 6, 0x0000, ctrl_on, 0},                     // RAM wraps
+        {0x2000, 0x20000, 64, 0x0404, ctrl_on | ctrl_irq_enable, 0},   // the line inside the run
+        {0x2020, 0x20000, 4, 0x0404, ctrl_on | ctrl_irq_enable, 0},    // ... at its first halfword
+        {0x1FF0, 0x20000, 4, 0x0400, ctrl_on | ctrl_irq_enable, 0},    // ... after its last
+        {0x7FFF8, 0x20000, 8, 0x0000, ctrl_on | ctrl_irq_enable, 0},   // ... reached after the wrap
+        {0x2000, 0x20000, 64, 0x0404, ctrl_on | ctrl_irq_enable, 1},   // the flag already up
+        {0x2000, 0x20000, 64, 0x0404, ctrl_on, 0},                     // interrupts off
+    };
+    for (u32 i = 0; i < 0x200000; i += 4) ram_write32(i, i * 2654435761u);
+    for (const Case& c : cases) {
+        auto set_up = [&] {
+            std::fill(spu.ram, spu.ram + spu_ram_size, 0x5A);
+            write(spu_base + reg_irq_address, c.irq_address);
+            write(spu_base + reg_control, c.control);
+            spu.irq_flag = c.flag;
+            spu.transfer_address = c.to;
+            i_stat = 0;
+        };
+        set_up();
+        for (u32 w = 0; w < c.words; w++) spu_dma_write(ram_read32((c.from + 4 * w) & 0x1FFFFC));
+        std::vector<u8> expected(spu.ram, spu.ram + spu_ram_size);
+        u32 address = spu.transfer_address, stat = i_stat;
+        u8 flag = spu.irq_flag;
+        set_up();
+        spu_dma_write_from_ram(c.from, c.words);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), spu.ram)) << std::hex << c.to << " " << c.from;
+        EXPECT_EQ(spu.transfer_address, address) << std::hex << c.to;
+        EXPECT_EQ(spu.irq_flag, flag) << std::hex << c.to << " " << c.irq_address;
+        EXPECT_EQ(i_stat, stat) << std::hex << c.to << " " << c.irq_address;
+    }
+}
+
 TEST_F(SpuRegisters, StatusMirrorsControlBits) {
     struct Case {
         u16 control;
