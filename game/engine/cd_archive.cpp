@@ -1,8 +1,8 @@
 // Opening the disc archive and finding its files by name.
 #include <string>
 
+#include "game/engine/cd_error_fill.h"
 #include "game/engine/cd_file.h"
-#include "game/gpu_lib/vram_entries.h"
 #include "game/startup/bios_stubs.h"
 #include "game/startup/vsync_wait.h"
 #include "game/stream/cd_commands.h"
@@ -32,7 +32,6 @@ constexpr u32 read_mode_directory = 0x80;
 constexpr u32 end_marker = 0xff;
 constexpr u32 entry_words = 8;         // offset and size after the name
 constexpr u32 ram_end = 0x80200000;
-constexpr u32 other_buffer_lines = 256;
 constexpr u32 log_name_room = 64;
 
 // The letters A-Z as their lower-case forms; every other byte as it is.
@@ -237,21 +236,8 @@ void cd_file_find(CpuContext* ctx) {
         return;
     }
     log_line(log_cd, "\"%s\" is not in the disc archive", text_at(ctx, ctx->r[s0]).c_str());
-    sw(ctx, ctx->r[sp] + 16, lw(ctx, error_rect));
-    sw(ctx, ctx->r[sp] + 20, lw(ctx, error_rect + 4));
-    set(ctx, a0, ctx->r[sp] + 16);
-    set(ctx, a1, 0);
-    set(ctx, a2, 0);
-    set(ctx, a3, 255);
-    charge(ctx, 10);
-    CALL(vram_fill_rect, CHOSEN(0x8006b1e8));
-    sh(ctx, ctx->r[sp] + 18, lhu(ctx, ctx->r[sp] + 18) + other_buffer_lines);
-    set(ctx, a0, ctx->r[sp] + 16);
-    set(ctx, a1, 0);
-    set(ctx, a2, 0);
-    set(ctx, a3, 255);
-    charge(ctx, 8);
-    CALL(vram_fill_rect, CHOSEN(0x8006b208));
+    cd_error_fill(ctx, 16, 0, 0, 255, CHOSEN_CALL(vram_fill_rect, 0x8006b1e8),
+                  CHOSEN_CALL(vram_fill_rect, 0x8006b208));
     sw(ctx, file_sectors, 0);
     sw(ctx, file_rounded, 0);
     set(ctx, v0, 0);

@@ -1,8 +1,8 @@
 // Reading the file found last into RAM: a request, then one step of the read
 // per call until the CD-ROM library reports every sector in.
+#include "game/engine/cd_error_fill.h"
 #include "game/engine/cd_file.h"
 #include "game/engine/voice_stream.h"
-#include "game/gpu_lib/vram_entries.h"
 #include "game/menus/menu_data.h"
 #include "game/stream/cd_commands.h"
 #include "game/stream/cd_reads.h"
@@ -21,7 +21,6 @@ namespace {
 constexpr u32 sector_bytes = 2048;
 constexpr u32 read_mode = 0x180;
 constexpr u32 failures_to_restart = 5;
-constexpr u32 other_buffer_lines = 256;
 constexpr u32 word_2c0 = 0x800ff2c0;  // cleared with the voice clip's words
 
 enum : u32 { idle = 0, set_location = 1, start_read = 2, reading = 3 };
@@ -126,21 +125,8 @@ void cd_sectors_read(CpuContext* ctx) {
         charge(ctx, 4);
     }
     if (ctx->r[s0] != 0) {
-        sw(ctx, ctx->r[sp] + 24, lw(ctx, error_rect));
-        sw(ctx, ctx->r[sp] + 28, lw(ctx, error_rect + 4));
-        set(ctx, a0, ctx->r[sp] + 24);
-        set(ctx, a1, 255);
-        set(ctx, a2, 0);
-        set(ctx, a3, 0);
-        charge(ctx, 10);
-        CALL(vram_fill_rect, CHOSEN(0x8006b3f4));
-        sh(ctx, ctx->r[sp] + 26, lhu(ctx, ctx->r[sp] + 26) + other_buffer_lines);
-        set(ctx, a0, ctx->r[sp] + 24);
-        set(ctx, a1, 255);
-        set(ctx, a2, 0);
-        set(ctx, a3, 0);
-        charge(ctx, 8);
-        CALL(vram_fill_rect, CHOSEN(0x8006b414));
+        cd_error_fill(ctx, 24, 255, 0, 0, CHOSEN_CALL(vram_fill_rect, 0x8006b3f4),
+                      CHOSEN_CALL(vram_fill_rect, 0x8006b414));
     }
     charge(ctx, 2);
     CALL(loading_bar_step, CHOSEN(0x8006b42c));

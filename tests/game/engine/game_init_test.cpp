@@ -68,14 +68,19 @@ constexpr u32 sp_inside = 0x801fff00 - 56;
 
 // The callees of game_init that only have to be called, but those in `keep`.
 void callees_quiet(std::initializer_list<u32> keep = {}) {
-    for (u32 a : {heap_init,          intr_callbacks_init, card_init,          gpu_display_enable, controller_init,
-                  geom_init,          gpu_reset,           gpu_set_trace_level, gfx_system_init,   gfx_define_buffers,
-                  display_init,       vsync_callback_set,  vram_fill_rect_display, gpu_lib_op15,   random2_seed,
-                  cd_archive_open,    model_sets_init,     menu_data_init,     movie_table_locate, xa_file_locate,
-                  vram_areas_init,    sound_init,          hud_text_reset,     clut_areas_init,    draw_distance_setup,
-                  draw_distance,      display_env_put,     movie_play,         resident_files_load, config_files_load_addr,
-                  sound_start,        model_set_load,      controller_process, hud_frames_find,    hud_font_init,
-                  lobj_init,          text_glow_image_init, text_wave_init})
+    const u32 callees[] = {
+        heap_init,           intr_callbacks_init,  card_init,          gpu_display_enable,
+        controller_init,     geom_init,            gpu_reset,          gpu_set_trace_level,
+        gfx_system_init,     gfx_define_buffers,   display_init,       vsync_callback_set,
+        vram_fill_rect_display, gpu_lib_op15,      random2_seed,       cd_archive_open,
+        model_sets_init,     menu_data_init,       movie_table_locate, xa_file_locate,
+        vram_areas_init,     sound_init,           hud_text_reset,     clut_areas_init,
+        draw_distance_setup, draw_distance,        display_env_put,    movie_play,
+        resident_files_load, config_files_load_addr, sound_start,      model_set_load,
+        controller_process,  hud_frames_find,      hud_font_init,      lobj_init,
+        text_glow_image_init, text_wave_init,
+    };
+    for (u32 a : callees)
         if (std::find(keep.begin(), keep.end(), a) == keep.end()) quiet({a});
 }
 

@@ -151,7 +151,8 @@ TEST(VoiceStreamService, TheHoldOffCountsDownToZeroWithoutAClip) {
         seen.push_back(ram_read32(holdoff));
     }
     EXPECT_EQ(seen, (std::vector<u32>{2, 1, 0, 0}));
-    for (auto [target, ra] : call_trace_returns()) EXPECT_TRUE(target == voice_stream_service_addr || target == seq_tick);
+    for (auto [target, ra] : call_trace_returns())
+        EXPECT_TRUE(target == voice_stream_service_addr || target == seq_tick) << std::hex << target;
 }
 
 TEST(VoiceStreamService, TheReverbDepthIsSetOnceItsDelayRunsOut) {
