@@ -226,57 +226,74 @@ TEST_F(MdecRegisters, SectionRoundTripsEveryField) {
     EXPECT_EQ(mdec.command, mdec_idle);
 }
 
-TEST_F(MdecRegisters, SectionFromAFileIsCheckedBeforeUse) {
-    queue_grey_block();
-    mdec_write(0, 0x28000002);
-    mdec_write(0, 0x00010002);
-    const std::vector<u8> good = save();  // 2 input halfwords, 16 output words
+TEST_F(MdecRegisters, ARefusedSectionLeavesTheMdecAsItWas) {
+    // A set-quantisation of both tables one word in: 2 halfwords held, 31 words to come.
+    mdec_write(1, 0x60000000);
+    mdec_write(0, 0x40000001);
+    mdec_write(0, 0x04030201);
+    const std::vector<u8> good = save();
+    const size_t remaining_at = input_count_at + 4 + 2 * 2;
+    const size_t command_at = remaining_at + 4;
+    const size_t colour_at = command_at + 4;
+    const size_t dma_in_at = output_count_at(2) + 4;
 
-    // Wrong tag: ok cleared, reading goes on.
-    std::vector<u8> b = good;
-    b[0] = 'X';
-    mdec = MdecState{};
-    EXPECT_FALSE(load(b).ok);
-    EXPECT_EQ(mdec_output_count(), 16u);
-
-    // Lengths beyond what the stream holds or the MDEC could ever queue are
-    // refused before anything is sized by them: queues empty, the MDEC idle.
-    const struct {
+    struct Case {
+        const char* what;
         size_t at;
-        u32 count;
-    } bad[] = {
-        {input_count_at, 0x10000},      // within the maximum, beyond the stream's end
-        {input_count_at, 0xFFFFFFFFu},  // 8 GB
-        {output_count_at(2), 17},       // more words than remain
-        {output_count_at(2), 0x40000000u},
+        u32 value;
+        size_t width = 4;
     };
-    for (const auto& c : bad) {
-        b = good;
-        put32(b, c.at, c.count);
-        mdec = MdecState{};
-        mdec.output.assign(5, 1);
-        const StateStream s = load(b);
-        EXPECT_FALSE(s.ok) << c.count;
-        EXPECT_EQ(mdec.command, mdec_idle) << c.count;
-        EXPECT_LE(mdec.input.size(), 2u);
-        EXPECT_LE(mdec.output.size(), 16u);
+    const Case cases[] = {
+        {"wrong tag", 0, 0x58584558},
+        {"fewer words to come than the tables need", remaining_at, 5},
+        {"more words to come than the command takes", remaining_at, 32},
+        {"nothing to come while collecting", remaining_at, 0},
+        {"a negative count to come", remaining_at, 0xFFFFFFFFu},
+        {"the most negative count to come", remaining_at, 0x80000000u},
+        {"a command that does not exist", command_at, 7},
+        {"a set-scale started by a set-quantisation word", command_at, mdec_set_scale},
+        {"a decode started by a set-quantisation word", command_at, mdec_decoding},
+        {"idle with parameters held", command_at, mdec_idle},
+        {"a colour flag the command word does not have", colour_at, 0, 1},
+        {"a colour flag of 2", colour_at, 2, 1},
+        {"a DMA enable of 2", dma_in_at, 2, 1},
+        {"an input count beyond the stream", input_count_at, 0x10000},
+        {"an input count of 8 GB", input_count_at, 0xFFFFFFFFu},
+        {"an output count beyond the stream", output_count_at(2), 1},
+        {"an output count of 4 GB", output_count_at(2), 0x40000000u},
+    };
+    std::vector<std::pair<const char*, std::vector<u8>>> bad;
+    for (const Case& c : cases) {
+        std::vector<u8> b = good;
+        for (size_t i = 0; i < c.width; i++) b[c.at + i] = u8(c.value >> (8 * i));
+        bad.emplace_back(c.what, b);
+    }
+    bad.emplace_back("cut in the tables", std::vector<u8>(good.begin(), good.begin() + 100));
+    bad.emplace_back("cut after the input", std::vector<u8>(good.begin(), good.begin() + remaining_at + 2));
+    std::vector<u8> longest = good;  // a queue longer than any the MDEC holds, with its bytes there
+    put32(longest, output_count_at(2), u32(mdec_max_output_words + 1));
+    longest.insert(longest.begin() + long(output_count_at(2) + 4), 4 * (mdec_max_output_words + 1), 0);
+    bad.emplace_back("an output queue past its maximum", longest);
+
+    // The live MDEC differs from the section in every field.
+    mdec = MdecState{};
+    for (int i = 0; i < 64; i++) mdec.luma[i] = mdec.chroma[i] = 0x77;
+    mdec_write(1, 0x20000000);
+    queue_grey_block();
+    mdec_write(0, 0x60000000);
+    const std::vector<u8> before = save();
+    for (const auto& [what, bytes] : bad) {
+        EXPECT_FALSE(load(bytes).ok) << what;
+        ASSERT_EQ(save(), before) << what;
     }
 
-    // A queue longer than its real maximum is refused even when the bytes are there.
-    b = good;
-    put32(b, output_count_at(2), u32(mdec_max_output_words + 1));
-    b.resize(b.size() + 4 * mdec_max_output_words, 0);
-    mdec = MdecState{};
-    EXPECT_FALSE(load(b).ok);
-    EXPECT_EQ(mdec_output_count(), 0u);
-
-    // A section cut short: the missing fields read as zero, ok cleared.
-    b = good;
-    b.resize(output_count_at(2) + 4 + 8);
-    mdec = MdecState{};
-    const StateStream s = load(b);
-    EXPECT_FALSE(s.ok);
-    EXPECT_EQ(mdec.luma[0], 0);
+    // The sound section loads and its command takes the rest of its words.
+    ASSERT_TRUE(load(good).ok);
+    for (u32 i = 1; i < 32; i++) mdec_write(0, 0x01010101u * (i + 1));
+    EXPECT_EQ(mdec.command, mdec_idle);
+    EXPECT_EQ(mdec.luma[0], 1);
+    EXPECT_EQ(mdec.luma[4], 2);
+    EXPECT_EQ(mdec.chroma[63], 32);
 }
 
 }  // namespace
