@@ -47,9 +47,9 @@ bool state_count(StateStream& s, u32& count, u64 most, u64 item_bytes) {
     return false;
 }
 
-void byte_vector_serialize(StateStream& s, std::string& bytes) {
+void byte_vector_serialize(StateStream& s, std::string& bytes, u32 most) {
     u32 length = u32(bytes.size());
-    if (!state_count(s, length, ~u32(0), 1)) {
+    if (!state_count(s, length, most, 1)) {
         bytes.clear();
         return;
     }

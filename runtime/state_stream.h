@@ -47,9 +47,9 @@ inline u64 state_remaining(const StateStream& s) { return s.buffer.size() > s.po
 // `most`), so that nothing is ever sized by a count the stream cannot hold.
 bool state_count(StateStream& s, u32& count, u64 most, u64 item_bytes);
 
-// A u32 length, then the bytes. Reading a length larger than the bytes that
-// remain clears ok and leaves the string empty.
-void byte_vector_serialize(StateStream& s, std::string& bytes);
+// A u32 length, then the bytes. Reading a length larger than `most` or than
+// the bytes that remain clears ok and leaves the string empty.
+void byte_vector_serialize(StateStream& s, std::string& bytes, u32 most = ~u32(0));
 
 // Reads one section through a staging copy: `read` fills a fresh `Staged` from
 // the stream, `check` says whether the whole copy is sound (it may bring values

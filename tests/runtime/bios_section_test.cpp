@@ -124,61 +124,68 @@ TEST(BiosSection, LoadedStateCarriesOnWithEventsAndOpenFiles) {
     EXPECT_EQ(ram_read8(0x80020000), 0x6B);
 }
 
-TEST(BiosSection, WrongTagClearsOk) {
-    bios_test_reset();
-    std::vector<u8> bytes = written_section();
-    bytes[0] = 'X';
-    StateStream r = state_reader(bytes);
-    bios_section_serialize(r);
-    EXPECT_FALSE(r.ok);
-}
-
-// A section cut anywhere reads what is there, zeroes the rest and reports it.
-TEST(BiosSection, TruncatedSectionsClearOk) {
+// A section that is cut short, mistagged, or holds what the BIOS could never
+// hold is refused and changes nothing.
+TEST(BiosSection, ARefusedSectionLeavesTheBiosAsItWas) {
     bios_test_reset();
     fill_state();
-    std::vector<u8> full = written_section();
-    for (size_t cut : {size_t(0), size_t(3), size_t(400), size_t(790), size_t(830), full.size() - 1}) {
-        fill_state();
-        StateStream r = state_reader(std::vector<u8>(full.begin(), full.begin() + long(cut)));
+    const std::vector<u8> good = written_section();
+    const size_t pad_on_at = 4 + 768 + 4 + 16 + 8 + 8;
+    const size_t count_at = pad_on_at + 1 + 4;
+    const size_t handles_at = count_at + 4 + 2 * 8;
+    const size_t handle_2_at = handles_at + 2 * 22;  // handles 0 and 1 have empty names
+
+    std::vector<std::pair<const char*, std::vector<u8>>> bad;
+    auto changed = [&](const char* what, size_t at, std::vector<u8> bytes) {
+        std::vector<u8> b = good;
+        std::copy(bytes.begin(), bytes.end(), b.begin() + long(at));
+        bad.emplace_back(what, b);
+    };
+    changed("wrong tag", 0, {'X'});
+    changed("an event in use 2", 4 + 24 * 3, {2});
+    changed("pads on 2", pad_on_at, {2});
+    changed("a card-event count beyond the stream", count_at, {0xFF, 0xFF, 0xFF, 0xFF});
+    changed("a name length beyond the stream", handles_at + 5, {0xFF, 0xFF, 0xFF, 0xFF});
+    changed("a name longer than any a file call reads", handles_at + 5, {0x01, 0x01, 0, 0});
+    changed("a handle in use 2", handle_2_at, {2});
+    changed("a handle on port 2", handle_2_at + 1, {2});
+    changed("an open handle at block 0", handle_2_at + 5 + 4 + 17, {0});
+    changed("an open handle at block 16", handle_2_at + 5 + 4 + 17, {16});
+    changed("a handle asynchronous 2", handle_2_at + 5 + 4 + 17 + 12, {2});
+    for (size_t cut : {size_t(0), size_t(3), size_t(400), size_t(790), size_t(830), good.size() - 1})
+        bad.emplace_back("cut short", std::vector<u8>(good.begin(), good.begin() + long(cut)));
+
+    bios_test_reset();
+    bios.files[4] = BiosFileHandle{1, 1, {"LIVE", 9, 0x2000}, 4, 1};
+    bios.card_events = {7};
+    bios.random_seed = 5;
+    bios.in_handler = 1;
+    bios.search.entries = {{"X", 1, 8192}};
+    const BiosState live = bios;
+    for (const auto& [what, bytes] : bad) {
+        StateStream r = state_reader(bytes);
         bios_section_serialize(r);
-        EXPECT_FALSE(r.ok) << cut;
-        EXPECT_EQ(bios.heap_size, 0u) << cut;  // the last field was never read
+        EXPECT_FALSE(r.ok) << what;
+        SCOPED_TRACE(what);
+        expect_state_equal(bios, live, true);
+        EXPECT_EQ(bios.in_handler, 1);
+        EXPECT_EQ(bios.search.entries.size(), 1u);
     }
 }
 
-// Counts and lengths in a state file are checked against the bytes that
-// remain before anything is sized by them.
-TEST(BiosSection, HugeCountsAndLengthsAreNotBelieved) {
+// Counts in a state file are checked against the bytes that remain before
+// anything is sized by them: three complete events announced as five keep the three.
+TEST(BiosSection, ACardEventCountBeyondTheBytesKeepsTheWholeEvents) {
     bios_test_reset();
-    std::vector<u8> bytes = written_section();
-    const size_t count_at = 4 + 768 + 4 + 16 + 8 + 8 + 1 + 4;
-    std::vector<u8> huge_count = bytes;
-    std::memset(huge_count.data() + count_at, 0xFF, 4);
-    StateStream r = state_reader(huge_count);
-    bios_section_serialize(r);
-    EXPECT_FALSE(r.ok);
-    EXPECT_LE(bios.card_events.size(), bytes.size() / 8);
-
-    bios_test_reset();
-    std::vector<u8> huge_name = bytes;
-    const size_t name_length_at = count_at + 4 + 1 + 4;  // handle 0's name
-    std::memset(huge_name.data() + name_length_at, 0xFF, 4);
-    StateStream n = state_reader(huge_name);
-    bios_section_serialize(n);
-    EXPECT_FALSE(n.ok);
-    EXPECT_TRUE(bios.files[0].entry.name.empty());
-
-    // Three complete events announced as five: the three are kept.
-    bios_test_reset();
-    bios.card_events = {1, 2, 3};
+    std::deque<u64> events = {1, 2, 3};
     StateStream w = state_writer();
-    card_event_queue_serialize(w);
+    card_event_queue_serialize(w, events);
     w.buffer[0] = 5;
     StateStream q = state_reader(w.buffer);
-    card_event_queue_serialize(q);
+    std::deque<u64> read;
+    card_event_queue_serialize(q, read);
     EXPECT_FALSE(q.ok);
-    EXPECT_EQ(bios.card_events, (std::deque<u64>{1, 2, 3}));
+    EXPECT_EQ(read, (std::deque<u64>{1, 2, 3}));
 }
 
 // The 60 Hz simulation's snapshot: the same state without tag and files, and
