@@ -1,12 +1,48 @@
 #include "runtime/dtms_section.h"
 
+#include <cstring>
+
 #include "runtime/dma.h"
 #include "runtime/sio.h"
 #include "runtime/timers.h"
 
 namespace {
 
-constexpr u64 section_bytes = 288;
+constexpr u32 section_tag = state_tag_value("DTMS");
+
+// The section's records: DMA, the root counters, the serial port and the pad.
+struct DtmsImage {
+    DmaState dma;
+    RootCounter counters[3];
+    SioState sio;
+    PadState pad;
+};
+
+void fields(StateStream& s, DtmsImage& d) {
+    state_tag(s, section_tag);
+    state_value(s, d.dma.ch);
+    state_value(s, d.dma.dpcr);
+    state_value(s, d.dma.dicr);
+    state_value(s, d.dma.ch1_waiting);
+    state_value(s, d.counters);
+    state_value(s, d.sio.ctrl);
+    state_value(s, d.sio.mode);
+    state_value(s, d.sio.baud);
+    state_value(s, d.sio.stat);
+    state_value(s, d.sio.sequence);
+    state_value(s, d.sio.rx);
+    state_value(s, d.sio.rx_ready);
+    state_value(s, d.sio.selected);
+    state_value(s, d.sio.ack_state);
+    state_value(s, d.sio.next_rx);
+    state_value(s, d.sio.ack_expected);
+    state_value(s, d.pad);
+}
+
+// The exchange position and the reply length index the pad's arrays.
+bool sound(const DtmsImage& d) {
+    return d.sio.sequence <= pad_sequence_limit && d.pad.reply_length <= pad_sequence_limit;
+}
 
 void dtms_reset(CpuContext*) {
     dma_reset();
@@ -17,31 +53,18 @@ void dtms_reset(CpuContext*) {
 }  // namespace
 
 void dtms_section_serialize(StateStream& s) {
-    bool fits = !s.reading || state_remaining(s) >= section_bytes;
-    state_tag(s, state_tag_value("DTMS"));
-    state_value(s, dma.ch);
-    state_value(s, dma.dpcr);
-    state_value(s, dma.dicr);
-    state_value(s, dma.ch1_waiting);
-    state_value(s, root_counters);
-    state_value(s, sio.ctrl);
-    state_value(s, sio.mode);
-    state_value(s, sio.baud);
-    state_value(s, sio.stat);
-    state_value(s, sio.sequence);
-    state_value(s, sio.rx);
-    state_value(s, sio.rx_ready);
-    state_value(s, sio.selected);
-    state_value(s, sio.ack_state);
-    state_value(s, sio.next_rx);
-    state_value(s, sio.ack_expected);
-    state_value(s, pad);
-    if (!s.reading) return;
-    // The exchange position and the reply length index the pad's arrays.
-    bool in_bounds = sio.sequence <= pad_sequence_limit && pad.reply_length <= pad_sequence_limit;
-    if (fits && in_bounds) return;
-    s.ok = 0;
-    dtms_reset(nullptr);
+    if (s.reading) {
+        state_read_staged<DtmsImage>(s, fields, sound, [](const DtmsImage& d) {
+            dma = d.dma;
+            std::memcpy(root_counters, d.counters, sizeof root_counters);
+            sio = d.sio;
+            pad = d.pad;
+        });
+        return;
+    }
+    DtmsImage live{dma, {}, sio, pad};
+    std::memcpy(live.counters, root_counters, sizeof root_counters);
+    fields(s, live);
 }
 
-const Component dtms_component = {"dtms", state_tag_value("DTMS"), dtms_reset, dtms_section_serialize};
+const Component dtms_component = {"dtms", section_tag, dtms_reset, dtms_section_serialize};

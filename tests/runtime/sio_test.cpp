@@ -276,9 +276,8 @@ TEST(DtmsSection, RoundTripsEveryField) {
     expect_same(take(), before);
 }
 
-TEST(DtmsSection, DamagedSectionLeavesTheDevicesInTheirResetState) {
+TEST(DtmsSection, ADamagedSectionLeavesTheDevicesAsTheyWere) {
     CpuContext* ctx = test_machine_reset();
-    DtmsSnapshot reset = take();
     distinct_state(ctx);
     std::vector<u8> good = written_section();
     // Offsets in the section: sequence position at 227, reply length at 284.
@@ -287,6 +286,8 @@ TEST(DtmsSection, DamagedSectionLeavesTheDevicesInTheirResetState) {
         std::memcpy(b.data() + off, &v, 4);
         return b;
     };
+    std::vector<u8> foreign = good;
+    foreign[0] = 'X';
     struct Case {
         const char* what;
         std::vector<u8> bytes;
@@ -296,25 +297,21 @@ TEST(DtmsSection, DamagedSectionLeavesTheDevicesInTheirResetState) {
         {"cut in the pad state", std::vector<u8>(good.begin(), good.end() - 1)},
         {"sequence position past the reply arrays", with_u32(227, 1000)},
         {"reply length past the reply array", with_u32(284, 0xFFFFFFFF)},
+        {"a foreign tag", foreign},
     };
     for (const Case& c : cases) {
+        // A live state unlike both the section's and the power-on state.
         ctx = test_machine_reset();
-        distinct_state(ctx);
+        bus_write(ctx, 0x1F8010F0, 0x07654321, 4);
+        bus_write(ctx, 0x1F801108, 0x0077, 4);
+        bus_write(ctx, 0x1F80104E, 0x44, 2);
+        const DtmsSnapshot live = take();
         StateStream r = state_reader(c.bytes);
         dtms_section_serialize(r);
         EXPECT_FALSE(r.ok) << c.what;
-        expect_same(take(), reset);
+        if (c.bytes.size() == good.size()) EXPECT_EQ(r.pos, good.size()) << c.what;  // read through to its end
+        expect_same(take(), live);
         // The pad still answers a whole exchange afterwards.
         EXPECT_EQ(exchange(ctx, {0x01, 0x42, 0x00, 0x00, 0x00}).bytes[1], 0x41) << c.what;
     }
-
-    // A foreign tag marks the stream but the fields are read.
-    std::vector<u8> foreign = good;
-    foreign[0] = 'X';
-    ctx = test_machine_reset();
-    StateStream r = state_reader(foreign);
-    dtms_section_serialize(r);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.pos, 288u);
-    EXPECT_EQ(dma.dpcr, 0x0F000800u);
 }
