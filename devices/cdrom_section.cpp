@@ -71,6 +71,7 @@ void response_queue(StateStream& s, std::deque<CdResponse>& q) {
 void flag(StateStream& s, bool& b) {
     u8 v = b ? 1 : 0;
     state_value(s, v);
+    if (v > 1) fail(s, "a flag other than 0 or 1");
     b = v != 0;
 }
 
@@ -107,15 +108,14 @@ void fields(StateStream& s, CdDriveState& d) {
 
 bool sample_ok(s32 v) { return v >= -32768 && v <= 32767; }
 
-// Brings indices into their ranges; false when a value is impossible.
-bool settle(CdDriveState& d) {
-    d.index &= 3;
-    d.irq_enable &= 0x1F;
-    d.irq_flag &= 0x1F;
-    d.data_pos = std::min<u64>(d.data_pos, d.data_size);
+// What the registers and the data FIFO can hold; null when all of it is.
+const char* fault(const CdDriveState& d) {
+    if (d.index > 3) return "register bank past 3";
+    if (d.irq_enable > 0x1F || d.irq_flag > 0x1F) return "interrupt bits past the five there are";
+    if (d.data_pos > d.data_size) return "data position past the data FIFO";
     for (int c = 0; c < 2; c++)
-        if (!sample_ok(d.adpcm.s1[c]) || !sample_ok(d.adpcm.s2[c])) return false;
-    return true;
+        if (!sample_ok(d.adpcm.s1[c]) || !sample_ok(d.adpcm.s2[c])) return "ADPCM history outside 16 bits";
+    return nullptr;
 }
 
 }  // namespace
@@ -128,9 +128,10 @@ void cd_serialize_chunk(StateStream& s) {
             fields(s, d);
             if (!s.ok) log_line(log_cd, "CDDR section is cut short or corrupt; the drive is left as it was");
         },
-        [](CdDriveState& d) {
-            if (settle(d)) return true;
-            log_line(log_cd, "CDDR section rejected: ADPCM history outside 16 bits");
+        [](const CdDriveState& d) {
+            const char* why = fault(d);
+            if (!why) return true;
+            log_line(log_cd, "CDDR section rejected: %s", why);
             log_line(log_cd, "CDDR section is cut short or corrupt; the drive is left as it was");
             return false;
         },

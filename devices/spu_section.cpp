@@ -1,6 +1,7 @@
 // The 'SPU ' section of a save state. Writing appends the live state; reading
 // fills a copy, checks it and takes it over only when the whole section is
-// sound, so that a short or corrupt section leaves the SPU as it was.
+// sound (every value one the SPU can hold, nothing brought into range), so
+// that a short or corrupt section leaves the SPU as it was.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -117,13 +118,14 @@ void cd_queue_read(StateStream& s, std::vector<s16>& samples) {
 bool level_ok(s32 level, s32 max) { return level >= 0 && level <= max; }
 bool counter_ok(s32 counter) { return counter >= 0 && counter <= counter_limit; }
 
-// Brings addresses into sound RAM and flags to their bits; returns what makes
-// the state impossible, or null.
-const char* section_fault(SpuState& st, VoiceRecords& records, const CdSaved& cd) {
-    for (SpuVoice& v : records) {
-        v.block_address &= spu_ram_mask;
-        v.repeat_address &= spu_ram_mask;
-        v.reserved = 0;
+bool in_sound_ram(u32 address, u32 alignment_mask = 0) { return (address & ~(spu_ram_mask & ~alignment_mask)) == 0; }
+
+// What makes the state one the SPU could not be in; null when nothing does.
+const char* section_fault(const SpuState& st, const VoiceRecords& records, const CdSaved& cd) {
+    for (const SpuVoice& v : records) {
+        if (!in_sound_ram(v.block_address) || !in_sound_ram(v.repeat_address))
+            return "a voice's address is outside sound RAM";
+        if (v.reserved != 0) return "a voice's reserved byte is not 0";
         if (v.pitch_counter >= 0x1C000) return "a voice's pitch counter is past its block";
         if (v.env_state < env_off || v.env_state > env_release) return "a voice's envelope state is unknown";
         if (!level_ok(v.env_level, 0x7FFF) || !level_ok(v.volume_level_l, 0x8000) ||
@@ -132,10 +134,9 @@ const char* section_fault(SpuState& st, VoiceRecords& records, const CdSaved& cd
         if (!counter_ok(v.env_counter) || !counter_ok(v.sweep_counter_l) || !counter_ok(v.sweep_counter_r))
             return "a voice's step counter is out of range";
     }
-    st.transfer_address &= spu_ram_mask & ~1u;
-    st.reverb_address &= spu_ram_mask & ~1u;
-    st.irq_flag = st.irq_flag ? 1 : 0;
-    st.reverb_phase &= 1;
+    if (!in_sound_ram(st.transfer_address, 1) || !in_sound_ram(st.reverb_address, 1))
+        return "the transfer or reverb address is outside sound RAM or odd";
+    if (st.irq_flag > 1 || st.reverb_phase > 1) return "a flag other than 0 or 1";
     if (!level_ok(st.main_level_l, 0x8000) || !level_ok(st.main_level_r, 0x8000) ||
         !counter_ok(st.main_counter_l) || !counter_ok(st.main_counter_r))
         return "the main volume is out of range";
@@ -176,7 +177,7 @@ void read_section(StateStream& s, SpuImage& image) {
     if (!s.ok) log_line(log_spu, "SPU section is cut short or corrupt; the SPU is left as it was");
 }
 
-bool check_section(SpuImage& image) {
+bool check_section(const SpuImage& image) {
     const char* fault = section_fault(image.state, image.records, image.cd);
     if (fault) log_line(log_spu, "SPU section rejected: %s", fault);
     return !fault;

@@ -154,6 +154,13 @@ TEST_F(CdSection, ABadSectionLeavesTheDriveAsItWas) {
             return b;
         };
     };
+    auto byte = [&](size_t at, u8 v) {
+        return [=] {
+            std::vector<u8> b = good;
+            b[at] = v;
+            return b;
+        };
+    };
     const Case cases[] = {
         {"cut after the status byte", [&] { return std::vector<u8>(good.begin(), good.begin() + at_status + 1); }},
         {"wrong tag", patched(0, 0x43444453)},
@@ -163,6 +170,12 @@ TEST_F(CdSection, ABadSectionLeavesTheDriveAsItWas) {
         {"more responses than the bytes hold", patched(at_queue_count, 0x10000000)},
         {"data FIFO past 2,340 bytes", patched(at_data_length, 2341)},
         {"history outside 16 bits", patched(at_history, 40000)},
+        {"register bank 4", byte(4, 4)},
+        {"a sixth interrupt enable bit", byte(5, 0x20)},
+        {"a sixth interrupt flag bit", byte(6, 0x20)},
+        {"busy 2", byte(at_status - 1, 2)},
+        {"muted 255", byte(at_status + 4, 0xFF)},
+        {"a data position past the data FIFO", patched(at_data_pos, 1)},
         {"a response of nine bytes",
          [&] {
              std::vector<u8> b = one_queued;
@@ -190,15 +203,4 @@ TEST_F(CdSection, ABadSectionLeavesTheDriveAsItWas) {
         EXPECT_EQ(cd_drive.param_count, 1);
         EXPECT_TRUE(cd_drive.beside.active());
     }
-
-    // Indices are masked and the data position kept inside the FIFO.
-    std::vector<u8> b = good;
-    b[4] = 0xFE;  // index
-    put32(b, at_data_length, 2048);
-    b.insert(b.begin() + at_data_length + 4, 2048, 0xAB);
-    put32(b, at_data_pos + 2048, 5000);
-    ASSERT_TRUE(load(b));
-    EXPECT_EQ(cd_drive.index, 2);
-    EXPECT_EQ(cd_drive.data_pos, 2048u);
-    EXPECT_EQ(reg_read(0, 2), 0);
 }

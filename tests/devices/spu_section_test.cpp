@@ -200,6 +200,27 @@ TEST_F(SpuSection, ABadSectionLeavesTheSpuAsItWas) {
     b[good.size() - 8] = 0x00;
     b[good.size() - 7] = 0x03;  // remainder 768
     cases.push_back({"cycle remainder", b});
+    // Values the SPU never holds are refused rather than brought into range.
+    const struct {
+        const char* what;
+        size_t at;
+        u32 value;
+        size_t width;
+    } out_of_range[] = {
+        {"a block address past sound RAM", voices_at + 0, 0x80000, 4},
+        {"a repeat address past sound RAM", voices_at + 112 + 4, 0xFFFFFFFF, 4},
+        {"a voice's reserved byte", voices_at + 79, 1, 1},
+        {"a transfer address past sound RAM", voices_at + 2688 + 4, 0x80000, 4},
+        {"an odd transfer address", voices_at + 2688 + 4, 0x12345, 4},
+        {"an odd reverb address", voices_at + 2688 + 9 + 16 + 4 + 2, 0x7FFFF, 4},
+        {"an IRQ flag of 9", voices_at + 2688 + 8, 9, 1},
+        {"a reverb phase of 2", voices_at + 2688 + 9 + 16 + 4 + 2 + 4 + 8, 2, 1},
+    };
+    for (const auto& c : out_of_range) {
+        b = good;
+        for (size_t i = 0; i < c.width; i++) b[c.at + i] = u8(c.value >> (8 * i));
+        cases.push_back({c.what, b});
+    }
 
     const std::vector<u8> before = fingerprint();
     for (const Case& c : cases) {
@@ -215,19 +236,20 @@ TEST_F(SpuSection, ABadSectionLeavesTheSpuAsItWas) {
     EXPECT_TRUE(load(good));
 }
 
-TEST_F(SpuSection, AddressesAreMaskedIntoSoundRam) {
+TEST_F(SpuSection, AVoiceGoesOnFromTheLastAddressOfSoundRam) {
     std::vector<u8> b = save();
     auto put32 = [&](size_t at, u32 v) { std::memcpy(&b[at], &v, 4); };
-    put32(voices_at + 0, 0xFFFFFFFF);
-    put32(voices_at + 4, 0x80010);
-    put32(voices_at + 2688 + 4, 0x12345679);
-    put32(voices_at + 2688 + 9 + 16 + 4 + 2, 0xFFFFFFFF);
-    b[voices_at + 2688 + 8] = 9;  // IRQ flag
+    put32(voices_at + 0, 0x7FFFF);
+    put32(voices_at + 4, 0x10);
+    put32(voices_at + 2688 + 4, 0x45678);
+    put32(voices_at + 2688 + 9 + 16 + 4 + 2, 0x7FFFE);
+    b[voices_at + 2688 + 8] = 1;  // IRQ flag
     put32(voices_at + 8, 0x1B000);  // voice 0 sustaining, its next block due
     put32(voices_at + 80, env_sustain);
     put32(voices_at + 84, 0x4000);
     b[4 + 524288 + 5] = 0x10;  // its pitch register: 0x1000
     ASSERT_TRUE(load(b));
+    EXPECT_EQ(save(), b);  // taken as it was
     EXPECT_EQ(spu.voices.block_address[0], 0x7FFFFu);
     EXPECT_EQ(spu.voices.repeat_address[0], 0x10u);
     EXPECT_EQ(spu.transfer_address, 0x45678u);
