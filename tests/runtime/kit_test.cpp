@@ -171,6 +171,22 @@ TEST(KitCalls, RegisterCallsReadTheTargetBeforeLinking) {
     EXPECT_EQ(ctx->r[v0], 0x80050020u);
 }
 
+TEST(KitCalls, AnInlineBiosCallIsTheStubsThreeInstructionsWithItsOwnLink) {
+    CpuContext* ctx = test_machine_reset();
+    u32 seen_ra = 0, seen_t1 = 0, seen_t2 = 0;
+    seam_replace(0xA0, [&](CpuContext* c) {
+        seen_ra = c->r[ra];
+        seen_t1 = c->r[t1];
+        seen_t2 = c->r[t2];
+    });
+    u64 before = ctx->cycles;
+    bios_call(ctx, 0xA0, 0x39, 0x8008622c);
+    EXPECT_EQ(ctx->cycles - before, 6u);  // three instructions of two cycles
+    EXPECT_EQ(seen_ra, 0x8008622cu);
+    EXPECT_EQ(seen_t1, 0x39u);
+    EXPECT_EQ(seen_t2, 0xA0u);
+}
+
 TEST(KitCalls, ClassCallsAdjustTheObjectAndCallTheEntrysRoutine) {
     // Object at 0x80030000 of a class whose record lies at 0x80031000: entry 1
     // moves a0 back by 16 (a base part ahead of the object), entry 3 forward

@@ -1,6 +1,5 @@
 // The BIOS call stubs and the critical-section pair.
 #include <gtest/gtest.h>
-#include <chrono>
 
 #include "runtime/cop0.h"
 #include "tests/game/startup/startup_machine.h"
@@ -41,9 +40,7 @@ TEST(BiosStubs, EachCallsItsFunctionWithTheCallersArgumentsAndRa) {
         for (u32 i = 0; i < 4; i++) ctx->r[4 + i] = args[i];
         ctx->r[31] = 0x80012344;
         u64 cycles = ctx->cycles;
-        auto t0 = std::chrono::steady_clock::now();
         call_mips(ctx, stub.address);
-        fprintf(stderr, "%x %lld\n", stub.address, (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()-t0).count());
         SCOPED_TRACE(testing::Message() << std::hex << stub.address);
         for (u32 i = 0; i < 4; i++) EXPECT_EQ(ctx->r[4 + i], args[i]);
         EXPECT_EQ(ctx->r[31], 0x80012344u);
@@ -83,6 +80,20 @@ TEST(CriticalSection, EnterReportsWhetherInterruptsWereOnAndLeaveTurnsThemOn) {
     run(ctx, 0x80085e7c);
     EXPECT_EQ(ctx->cop0[cop0_sr] & 0x401, 0x401u);
     EXPECT_EQ(ctx->r[4], 2u);
+}
+
+TEST(CriticalSection, EachStubIsFourInstructionsWhateverTheInterruptState) {
+    struct Case {
+        u32 stub;
+        u32 sr;
+    };
+    for (Case c : {Case{0x80085e6c, 0x401}, Case{0x80085e6c, 0}, Case{0x80085e7c, 0x401}, Case{0x80085e7c, 0}}) {
+        CpuContext* ctx = startup_reset();
+        ctx->cop0[cop0_sr] = c.sr;
+        u64 before = ctx->cycles;
+        run(ctx, c.stub);
+        EXPECT_EQ(ctx->cycles - before, 8u) << std::hex << c.stub << " sr " << c.sr;
+    }
 }
 
 TEST(CriticalSection, LeaveWithAnInterruptPendingTakesItAtTheNextCheck) {
