@@ -1,11 +1,14 @@
 // Calls by MIPS address: the direct-array map against a hash map, and call_mips
-// on a hit and on a miss (a null call, skipped).
+// on a hit and on a miss (a null call, skipped); a translated direct call with
+// a known return address beside one whose chosen return address start-up has
+// moved to the executable's (read from its record).
 #include <benchmark/benchmark.h>
 
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/dispatch.h"
+#include "runtime/kit.h"
 #include "runtime/memory.h"
 #include "tests/support/machine.h"
 
@@ -69,5 +72,27 @@ void BM_CallMipsMissNullCall(benchmark::State& state) {
     for (auto _ : state) call_mips(ctx, 0);
 }
 BENCHMARK(BM_CallMipsMissNullCall);
+
+void bench_callee(CpuContext* ctx) { ctx->r[2]++; }
+MIPS_FN(0x80040000, bench_callee)
+
+CVX_NOINLINE void caller_named_site(CpuContext* ctx) { CALL(bench_callee, 0x80050008); }
+CVX_NOINLINE void caller_chosen_site(CpuContext* ctx) { CALL(bench_callee, CHOSEN(0x80050010)); }
+
+void BM_TranslatedCallNamedSite(benchmark::State& state) {
+    CpuContext* ctx = test_machine_reset();
+    for (auto _ : state) caller_named_site(ctx);
+    benchmark::DoNotOptimize(ctx->r[2]);
+}
+BENCHMARK(BM_TranslatedCallNamedSite);
+
+void BM_TranslatedCallRemappedSite(benchmark::State& state) {
+    CpuContext* ctx = test_machine_reset();
+    kit::chosen_return<0x80050010> = 0x80050018;  // as start-up leaves it
+    for (auto _ : state) caller_chosen_site(ctx);
+    benchmark::DoNotOptimize(ctx->r[2]);
+    kit::chosen_return<0x80050010> = 0x80050010;
+}
+BENCHMARK(BM_TranslatedCallRemappedSite);
 
 }  // namespace
