@@ -15,6 +15,7 @@ namespace {
 constexpr u32 section_tag = state_tag_value("SPU ");
 // The largest value a level counter reaches: the slowest threshold, 4 << 20.
 constexpr s32 counter_limit = 4 << 20;
+constexpr u64 spu_second_cycles = u64(spu_second_samples / 2) * spu_cycles_per_sample;
 
 struct CdSaved {
     std::vector<s16> samples;
@@ -142,6 +143,13 @@ const char* section_fault(const SpuState& st, const VoiceRecords& records, const
         return "the main volume is out of range";
     if (st.noise_timer < 0 || st.noise_timer > 0x40000) return "the noise timer is out of range";
     if (st.cycle_remainder >= spu_cycles_per_sample) return "the cycle remainder is a sample or more";
+    // The CPU's cycle count comes back before the sections, and sample
+    // generation goes on from the SPU's own: never a second behind in a
+    // running machine, while a damaged count would have the first catch-up
+    // make every sample in between.
+    const CpuContext* ctx = current_context();
+    if (ctx && ctx->cycles > st.last_cycles && ctx->cycles - st.last_cycles > spu_second_cycles)
+        return "the last cycle count is more than a second behind the CPU's";
     if (!std::isfinite(cd.position) || cd.position < 0.0 || cd.position >= 1.0)
         return "the CD input position is out of range";
     return nullptr;

@@ -236,6 +236,24 @@ TEST_F(SpuSection, ABadSectionLeavesTheSpuAsItWas) {
     EXPECT_TRUE(load(good));
 }
 
+// The CPU's cycles come back before the SPU's section: a section whose last
+// cycle count lies more than a second behind them is damaged, and taking it
+// would have the next catch-up make every sample in between.
+TEST_F(SpuSection, ASectionFarBehindTheCpusTimeIsRefused) {
+    make_busy();
+    const u64 saved_at = ctx->cycles;
+    const std::vector<u8> saved = save();
+    const u64 second = 44100ull * spu_cycles_per_sample;
+    ctx->cycles = saved_at + second + 1;
+    const std::vector<u8> before = fingerprint();
+    EXPECT_FALSE(load(saved));
+    EXPECT_TRUE(fingerprint() == before);
+    ctx->cycles = saved_at + second;
+    EXPECT_TRUE(load(saved));
+    ctx->cycles = saved_at - 1000;  // a section ahead of the CPU makes nothing until it is reached
+    EXPECT_TRUE(load(saved));
+}
+
 TEST_F(SpuSection, AVoiceGoesOnFromTheLastAddressOfSoundRam) {
     std::vector<u8> b = save();
     auto put32 = [&](size_t at, u32 v) { std::memcpy(&b[at], &v, 4); };

@@ -45,9 +45,10 @@ void live(CpuContext* ctx) {
     spu_catch_up();
 }
 
-// A few scanlines' worth of samples from the CPU's time right after the section's.
+// A few scanlines on from the CPU's time, as after a load: the samples since
+// the section's own last cycle count.
 void exercise(CpuContext* ctx) {
-    ctx->cycles = spu.last_cycles + 768 * 64;
+    ctx->cycles += 768 * 64;
     spu_catch_up();
     spu_read(0x1F801DAE);
     spu_read(0x1F801C0C);
