@@ -9,8 +9,8 @@
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
 #include "frontend/picture_convert.h"
-#include "runtime/state_stream.h"
 #include "tests/fuzz/support/harness.h"
+#include "tests/fuzz/support/section_harness.h"
 #include "tests/support/machine.h"
 
 namespace {
@@ -85,12 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    // Whatever the words did, the GPU's section takes its own registers back.
-    StateStream out = state_writer();
-    gpu_serialize_registers(out);
-    StateStream back = state_reader(out.buffer);
-    gpu_serialize_registers(back);
-    FUZZ_CHECK(back.ok && back.pos == out.buffer.size(), "the GPU's own registers were refused");
+    section_takes_back(gpu_serialize_registers, "the GPU's registers");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "devices/mdec.h"
 #include "devices/mdec_state.h"
 #include "tests/fuzz/support/harness.h"
+#include "tests/fuzz/support/section_harness.h"
 #include "tests/support/machine.h"
 
 namespace {
@@ -67,12 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         FUZZ_CHECK(mdec.remaining >= 0 && mdec.remaining <= 0xFFFF, "remaining %d", mdec.remaining);
     }
-    // Whatever the words did, the MDEC's section takes its own state back.
-    StateStream out = state_writer();
-    mdec_serialize_chunk(out);
-    StateStream back = state_reader(out.buffer);
-    mdec_serialize_chunk(back);
-    FUZZ_CHECK(back.ok && back.pos == out.buffer.size(), "the MDEC's own section was refused");
+    section_takes_back(mdec_serialize_chunk, "the 'MDEC' section");
     return 0;
 }
 

@@ -5,13 +5,10 @@
 // Input: the packed file.
 #include <cstring>
 
-#include "game/startup/picture.h"
 #include "runtime/dispatch.h"
-#include "runtime/function_table.h"
 #include "runtime/memory.h"
 #include "runtime/test_seam.h"
 #include "tests/fuzz/support/harness.h"
-#include "tests/support/machine.h"
 
 namespace {
 
@@ -39,8 +36,7 @@ std::vector<u8> packed(const std::vector<u16>& stream, u32 declared) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CpuContext* ctx = [] {
-        CpuContext* c = test_machine_reset();
-        function_map_build(game_functions.entries, game_functions.header.count);
+        CpuContext* c = fuzz_game_machine();
         // A heap with room for one block of up to 512 KB.
         seam_replace(heap_alloc, [](CpuContext* c) {
             requested = c->r[4];

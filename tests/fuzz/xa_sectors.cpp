@@ -8,6 +8,7 @@
 #include "devices/cdrom_state.h"
 #include "devices/spu.h"
 #include "tests/fuzz/support/harness.h"
+#include "tests/fuzz/support/section_harness.h"
 #include "tests/support/cd_sectors.h"
 #include "tests/support/machine.h"
 
@@ -69,12 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int c = 0; c < 2; c++)
             FUZZ_CHECK(sample(cd_drive.adpcm.s1[c]) && sample(cd_drive.adpcm.s2[c]), "history beyond 16 bits");
     }
-    // The drive's state after any sectors is one its section takes back.
-    StateStream out = state_writer();
-    cd_serialize_chunk(out);
-    StateStream back = state_reader(out.buffer);
-    cd_serialize_chunk(back);
-    FUZZ_CHECK(back.ok && back.pos == out.buffer.size(), "the drive's own section was refused");
+    section_takes_back(cd_serialize_chunk, "the 'CDDR' section");
     return 0;
 }
 

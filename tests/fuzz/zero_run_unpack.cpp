@@ -5,10 +5,8 @@
 #include <cstring>
 
 #include "runtime/dispatch.h"
-#include "runtime/function_table.h"
 #include "runtime/memory.h"
 #include "tests/fuzz/support/harness.h"
-#include "tests/support/machine.h"
 
 namespace {
 
@@ -29,11 +27,7 @@ std::vector<u8> seed(u16 size, const std::vector<u8>& stream) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CpuContext* ctx = [] {
-        CpuContext* c = test_machine_reset();
-        function_map_build(game_functions.entries, game_functions.header.count);
-        return c;
-    }();
+    CpuContext* ctx = fuzz_game_machine();
     FuzzReader in{data, size};
     const u32 out_size = in.u16le();
     const std::vector<u8> stream = in.bytes(stream_room);

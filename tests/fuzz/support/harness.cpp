@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/dispatch.h"
+#include "runtime/function_table.h"
 #include "runtime/log.h"
 #include "tests/fuzz/support/harness.h"
+#include "tests/support/machine.h"
 
 #ifdef CORVANIX_LIBFUZZER
 #include <sanitizer/common_interface_defs.h>
@@ -112,6 +115,15 @@ std::vector<u8> fuzz_refdata(const std::string& relative) {
     std::vector<u8> bytes = fuzz_read_file(std::string(CORVANIX_REFDATA_DIR) + "/" + relative);
     if (bytes.empty()) fuzz_fail("reference file %s is missing", relative.c_str());
     return bytes;
+}
+
+CpuContext* fuzz_game_machine() {
+    static CpuContext* ctx = [] {
+        CpuContext* c = test_machine_reset();
+        function_map_build(game_functions.entries, game_functions.header.count);
+        return c;
+    }();
+    return ctx;
 }
 
 void fuzz_catch_fatal_reports() {

@@ -69,6 +69,11 @@ inline void fuzz_write_file(const std::string& path, const std::vector<u8>& byte
 // A file of tests/refdata by its path below that folder.
 std::vector<u8> fuzz_refdata(const std::string& relative);
 
+// The small emulated machine with the game's function table, for harnesses
+// that run game routines; set up at the first call.
+struct CpuContext;
+CpuContext* fuzz_game_machine();
+
 // A fatal report while it runs becomes this exception instead of ending the
 // process: the reader refused the input with a message, which is an answer.
 struct FuzzFatal {

@@ -71,6 +71,14 @@ std::vector<u8> section_seed(const SectionHarness& h) {
     return seed;
 }
 
+void section_takes_back(void (*serialize)(StateStream&), const char* what) {
+    StateStream out = state_writer();
+    serialize(out);
+    StateStream back = state_reader(out.buffer);
+    serialize(back);
+    FUZZ_CHECK(back.ok && back.pos == out.buffer.size(), "%s refused what it wrote", what);
+}
+
 void section_seed_cuts(std::vector<FuzzSeed>& seeds, const std::string& name, const std::vector<u8>& seed,
                        std::initializer_list<size_t> cuts) {
     for (size_t cut : cuts)

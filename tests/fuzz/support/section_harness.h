@@ -27,6 +27,10 @@ int section_fuzz(const SectionHarness& h, const uint8_t* data, size_t size);
 
 // The component's section as it writes it now, in the harness's input form.
 std::vector<u8> section_seed(const SectionHarness& h);
+// A device's state, however reached, is one its own section reader takes back
+// whole: `serialize` writes it and reads it again.
+void section_takes_back(void (*serialize)(StateStream&), const char* what);
+
 // Seeds cut from a written one: the section ending early at each of `cuts` bytes.
 void section_seed_cuts(std::vector<FuzzSeed>& seeds, const std::string& name, const std::vector<u8>& seed,
                        std::initializer_list<size_t> cuts);
