@@ -3,8 +3,8 @@
 #include "devices/cdrom.h"
 #include "devices/cdrom_state.h"
 #include "devices/disc_image.h"
-#include "frontend/frontend.h"
 #include "runtime/events.h"
+#include "runtime/host.h"
 #include "runtime/log.h"
 
 namespace {
@@ -146,7 +146,7 @@ void cd_command(CpuContext* ctx, u8 command) {
     d.busy = true;
     if (log_enabled(log_cd))
         log_line(log_cd, "cmd %02X params=%zu [%02X %02X %02X] f=%llu", command, size_t(n), p[0], p[1], p[2],
-                 (unsigned long long)emulated_frame_count());
+                 (unsigned long long)host.emulated_frame_count());
     switch (command) {
         case 0x01:  // Getstat
             reply(ctx, {d.status});

@@ -3,17 +3,7 @@
 // save-state section.
 #pragma once
 #include "runtime/component.h"
-
-// The displayed picture, or a full frame waiting in the drawing area.
-struct GpuDisplayInfo {
-    const u16* vram;  // 1024 x 512 pixels
-    u32 x;
-    u32 y;
-    s32 width;
-    s32 height;
-    u8 colour24;
-    u8 enabled;
-};
+#include "runtime/display_info.h"
 
 // Set by a display-start command outside speculative runs; read and cleared by
 // the scanline work when it decides what to present.

@@ -6,7 +6,6 @@
 #include "devices/gpu_state.h"
 #include "devices/gpu_transfer.h"
 #include "devices/gpu_widescreen.h"
-#include "frontend/frontend.h"
 #include "render/frame_recording.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
@@ -14,6 +13,7 @@
 #include "replacements/screens.h"
 #include "runtime/gte_stats.h"
 #include "runtime/gte_tables.h"
+#include "runtime/host.h"
 #include "runtime/log.h"
 
 namespace {
@@ -49,7 +49,7 @@ bool gpu_fresh_full_frame(GpuDisplayInfo& info) {
     const s32 width = display_width(), height = display_height();
     if (d.area_x2 - d.area_x1 + 1 != width) return false;
     if (d.area_y2 - d.area_y1 + 1 < height) return false;
-    if (gpu.large_upload_stamp >= 0 && s64(emulated_frame_count()) - gpu.large_upload_stamp < 2) return false;
+    if (gpu.large_upload_stamp >= 0 && s64(host.emulated_frame_count()) - gpu.large_upload_stamp < 2) return false;
     info = GpuDisplayInfo{gpu_vram, u32(d.area_x1), u32(d.area_y1), width, height, 0, 1};
     return true;
 }

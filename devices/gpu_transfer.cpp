@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "devices/gpu_state.h"
-#include "frontend/frontend.h"
 #include "render/frame_recording.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
@@ -13,6 +12,7 @@
 #include "replacements/texdump.h"
 #include "replacements/texreplace.h"
 #include "runtime/events.h"
+#include "runtime/host.h"
 #include "runtime/log.h"
 
 namespace {
@@ -53,7 +53,7 @@ void upload_finished() {
     if (t.x + t.width >= 513 && t.height >= 2) texrepl_on_vram_write(t.x, t.y, t.width, t.height);
     texrepl_on_vram_change(t.x, t.y, t.width, t.height);
     if (t.height >= 200) {
-        gpu.large_upload_stamp = s64(emulated_frame_count());
+        gpu.large_upload_stamp = s64(host.emulated_frame_count());
         early_present_clear();
     }
     screens_track_upload(t.x, t.y, t.width, t.height);

@@ -6,9 +6,9 @@
 #include "devices/spu.h"
 #include "devices/spu_envelope.h"
 #include "devices/spu_state.h"
-#include "frontend/audio_feed.h"
 #include "frontend/settings.h"
 #include "replacements/fmv.h"
+#include "runtime/host.h"
 
 std::vector<s16> spu_output;
 
@@ -116,6 +116,6 @@ void spu_catch_up() { spu_generate(); }
 void spu_tick(CpuContext* ctx) {
     voice_streams_pump();
     spu_generate();
-    if (!spu_output.empty()) audio_feed(spu_output.data(), u32(spu_output.size() / 2));
+    if (!spu_output.empty()) host.audio_out(spu_output.data(), u32(spu_output.size() / 2));
     spu_output.clear();
 }

@@ -1,10 +1,10 @@
 // The pad buffers the BIOS fills at every vertical blank (and after the front
 // end polls input for a presented frame).
-#include "frontend/input.h"
 #include "runtime/bios.h"
 #include "runtime/bios_calls.h"
 #include "runtime/bios_memory.h"
 #include "runtime/bios_state.h"
+#include "runtime/host.h"
 
 using namespace bios_regs;
 
@@ -38,7 +38,7 @@ void b0_pad_word_set(CpuContext* ctx) {
 void bios_pad_buffers_update(CpuContext* ctx) {
     if (!bios.pad_on) return;
     for (int port = 0; port < 2; port++) {
-        u64 word = input_pad_word(port, false);
+        u64 word = host.pad_word(port, false);
         u32 addr = bios.pad_buffer[port];
         if (!addr || bios.pad_buffer_size[port] < 4) continue;
         bios_write8(ctx, addr + 0, (word >> 16) & 1 ? 0x00 : 0xFF);
@@ -47,8 +47,8 @@ void bios_pad_buffers_update(CpuContext* ctx) {
         bios_write8(ctx, addr + 3, u8(word >> 8));
     }
     if (bios.pad_word_address) {
-        u32 port0 = u32(input_pad_word(0, false)) & 0xFFFF;
-        u32 port1 = u32(input_pad_word(1, false)) & 0xFFFF;
+        u32 port0 = u32(host.pad_word(0, false)) & 0xFFFF;
+        u32 port1 = u32(host.pad_word(1, false)) & 0xFFFF;
         bios_write32(ctx, bios.pad_word_address, ~(port1 << 16 | port0));
     }
 }

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "frontend/frontend.h"
 #include "runtime/bios.h"
 #include "runtime/bios_calls.h"
 #include "runtime/bios_memory.h"
+#include "runtime/host.h"
 #include "runtime/log.h"
 #include "services/level_detect.h"
 
@@ -185,5 +185,5 @@ void game_says(const std::string& text) {
     std::fflush(stdout);
     level_from_game_printf(text);
     if (log_enabled(log_host))
-        log_line(log_host, "[frame %llu] game says: %s", (unsigned long long)emulated_frame_count(), text.c_str());
+        log_line(log_host, "[frame %llu] game says: %s", (unsigned long long)host.emulated_frame_count(), text.c_str());
 }

@@ -1,14 +1,11 @@
 #include "runtime/events.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "devices/cdrom.h"
 #include "devices/gpu.h"
 #include "devices/spu.h"
-#include "frontend/frontend.h"
 #include "runtime/bios.h"
 #include "runtime/dma.h"
+#include "runtime/host.h"
 #include "runtime/log.h"
 #include "runtime/nonlocal.h"
 #include "runtime/sio.h"
@@ -67,14 +64,11 @@ void stack_check(CpuContext* ctx) {
 // the quit check.
 void present(CpuContext* ctx, const GpuDisplayInfo& info) {
     present_state.frame_pending = 0;
-    frontend_end_frame(info);
-    frontend_pace_frame();
-    frontend_poll_events();
+    host.end_frame(info);
+    host.pace_frame();
+    host.poll_events();
     bios_pad_buffers_update(ctx);
-    if (frontend_quit_requested()) {
-        std::fflush(nullptr);
-        std::exit(0);
-    }
+    if (host.quit_requested()) throw QuitRequested{};
 }
 
 void apply_early_override(GpuDisplayInfo& info) {
@@ -131,7 +125,7 @@ void scanline_event(CpuContext* ctx) {
     sched.scanline = sched.scanline + 1 == scanlines_per_frame ? 0 : sched.scanline + 1;
     timers_scanline(ctx);
     spu_catch_up();
-    frontend_present_pending();
+    host.present_pending();
     if (sched.scanline == vblank_scanline) vertical_blank(ctx);
     else if (present_state.frame_pending) pending_line(ctx);
 }

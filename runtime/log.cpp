@@ -8,8 +8,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "frontend/sdl_layer.h"
 #include "runtime/cpu_context.h"
+#include "runtime/host.h"
 #include "runtime/memory.h"
 
 u32 log_mask = 0;
@@ -111,7 +111,7 @@ void fatal_error(const char* fmt, ...) {
     va_end(ap);
     if (fatal_error_intercept) fatal_error_intercept(message);
     std::fprintf(stderr, "FATAL: %s\n", message);
-    if (!std::getenv("VELD_NO_DIALOGS")) sdl_show_error_box("Corvanix", message);
+    if (!std::getenv("VELD_NO_DIALOGS")) host.error_box("Corvanix", message);
     if (CpuContext* ctx = current_context()) {
         std::fprintf(stderr, "  cycles=%llu ra=%08X sp=%08X\n", (unsigned long long)ctx->cycles, ctx->r[31],
                      ctx->r[29]);

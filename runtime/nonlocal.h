@@ -14,3 +14,7 @@ struct SpeculativeBudgetEnd {};
 // The game returned from its interrupt handler (BIOS B0h 17h): caught in the
 // BIOS interrupt entry, which goes back to the interrupted code.
 struct InterruptReturn {};
+
+// The user asked to quit: thrown by the presentation that finds the request,
+// caught by main, which ends the program.
+struct QuitRequested {};

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "frontend/input.h"
 #include "runtime/events.h"
+#include "runtime/host.h"
 #include "runtime/log.h"
 
 namespace {
@@ -38,7 +38,7 @@ void poll_bytes(u64 word, u8* out) {
 // The second byte of the exchange: the command picks the reply.
 void begin_command(u8 command) {
     pad.command = command;
-    u64 word = input_pad_word(0, pad.analog);
+    u64 word = host.pad_word(0, pad.analog);
     std::memset(pad.reply, 0, sizeof pad.reply);
     std::memset(pad.received, 0, sizeof pad.received);
     u8 id = pad.config ? 0xF3 : pad.analog ? 0x73 : 0x41;
@@ -89,7 +89,7 @@ void rumble() {
         log_line(log_pad, "rumble small=%u large=%u", small, large);
     pad.small_motor = small;
     pad.large_motor = large;
-    input_rumble(0, small ? 255 : 0, large);
+    host.rumble(0, small ? 255 : 0, large);
 }
 
 // The exchange is over: the command takes effect.
@@ -126,7 +126,7 @@ void transmit(CpuContext* ctx, u8 b) {
     u8 reply = 0xFF;
     bool ack = false;
     if (p == 0) {
-        ack = b == 0x01 && !(sio.ctrl & ctrl_port) && pad_present(input_pad_word(0, pad.analog));
+        ack = b == 0x01 && !(sio.ctrl & ctrl_port) && pad_present(host.pad_word(0, pad.analog));
         sio.selected = ack;
     } else if (!sio.selected) {
         ack = false;
@@ -241,7 +241,7 @@ void sio_ack_event(CpuContext* ctx) {
 
 bool pad_reply_bytes(u8* id_out, u8* data_out, u32* len_out) {
     if (pad.config) return false;
-    u64 word = input_pad_word(0, pad.analog);
+    u64 word = host.pad_word(0, pad.analog);
     if (!pad_present(word)) return false;
     u8 bytes[6];
     poll_bytes(word, bytes);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/wiring.h"
 #include "devices/disc_image.h"
 #include "devices/machine.h"
 #include "frontend/frontend.h"
@@ -94,6 +95,7 @@ void run_game(CpuContext* ctx, u32 entry_point) {
 
 int program_main(int argc, char** argv, const FunctionTable& table) {
     native_crash_filter_install();
+    app_wire();
     enter_executable_folder();
     if (stderr_needs_log_file()) log_rotate_and_bind();
 
@@ -136,7 +138,12 @@ int program_main(int argc, char** argv, const FunctionTable& table) {
     ctx->r[31] = 0;
 
     schedule_event(ctx, slot_scanline, scanline_cycles);
-    run_game(ctx, exe.entry_point);
+    try {
+        run_game(ctx, exe.entry_point);
+    } catch (const QuitRequested&) {
+        std::fflush(nullptr);
+        return 0;
+    }
 
     log_line(log_core, "game returned from its entry point");
     card_write_image(0);

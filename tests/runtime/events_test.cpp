@@ -9,6 +9,8 @@
 #include "devices/gpu_state.h"
 #include "frontend/frame_tail.h"
 #include "runtime/events.h"
+#include "runtime/host.h"
+#include "runtime/nonlocal.h"
 #include "runtime/log.h"
 #include "tests/support/frame_tail_view.h"
 #include "tests/support/machine.h"
@@ -237,6 +239,31 @@ TEST(Presentation, AnEarlyFrameReplacesTheDisplayStartUntilCleared) {
     EXPECT_EQ(presented_display_y(), 256u);
     early_present_clear();
     EXPECT_EQ(present_state.early_presented, 0u);
+}
+
+// The machine runs on its own with the inert host: pictures go nowhere and no
+// controller answers; once the host asks to quit, the next presentation leaves
+// the event check for main.
+TEST(Presentation, TheMachineNeedsNoFrontEndAndAQuitLeavesAtThePresentation) {
+    CpuContext* ctx = test_machine_reset();
+    host = host_inert();
+    static u64 pictures;
+    static bool quit;
+    pictures = 0;
+    quit = false;
+    schedule_event(ctx, slot_scanline, scanline_cycles);
+    run_until(ctx, 3 * frame_cycles);
+    EXPECT_EQ(frame_tails(), 0u);  // the front end is never reached but through the host
+    EXPECT_EQ(host.pad_word(0, false) & 0x1FFFF, 0xFFFFu);  // no controller
+
+    host.end_frame = [](const GpuDisplayInfo&) { pictures++; };
+    host.quit_requested = [] { return quit; };
+    run_until(ctx, 4 * frame_cycles);
+    EXPECT_EQ(pictures, 1u);
+    quit = true;
+    EXPECT_THROW(run_until(ctx, 5 * frame_cycles), QuitRequested);
+    EXPECT_EQ(pictures, 2u);
+    test_machine_reset();
 }
 
 TEST(StackCheck, ReportsAnOutOfRangeStackOnce) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/wiring.h"
 #include "devices/cdrom.h"
 #include "devices/gpu.h"
+#include "devices/machine.h"
 #include "devices/spu.h"
 #include "game/engine/cd_file.h"
 #include "game/stream/cd_lib_standin.h"
@@ -15,7 +17,6 @@
 #include "runtime/code_sites.h"
 #include "runtime/dispatch.h"
 #include "runtime/dma.h"
-#include "devices/machine.h"
 #include "runtime/test_seam.h"
 #include "services/menu_flames_standin.h"
 #include "services/voice_clips_standin.h"
@@ -23,6 +24,7 @@
 
 CpuContext* test_machine_reset() {
     cpu_context_reset_and_publish();
+    app_wire();
     call_depth = 0;
     function_map_clear();
     seam_clear();
