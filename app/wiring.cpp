@@ -4,7 +4,26 @@
 #include "frontend/frontend.h"
 #include "frontend/input.h"
 #include "frontend/sdl_layer.h"
+#include "render/vertex_cache.h"
+#include "replacements/fmv.h"
+#include "replacements/fmv_video.h"
+#include "replacements/game_font.h"
+#include "replacements/screens.h"
+#include "replacements/texdump.h"
+#include "replacements/texreplace.h"
 #include "runtime/host.h"
+#include "runtime/render_hooks.h"
+#include "runtime/replacement_hooks.h"
+#include "runtime/service_hooks.h"
+#include "services/cheats.h"
+#include "services/frame_services.h"
+#include "services/left_out_calls.h"
+#include "services/level_detect.h"
+#include "services/menu_flames.h"
+#include "services/rewind.h"
+#include "services/sim60.h"
+#include "services/state_files.h"
+#include "services/voice_clips.h"
 
 namespace {
 
@@ -21,6 +40,53 @@ void wire_host() {
     host.emulated_frame_count = emulated_frame_count;
 }
 
+void wire_render() {
+    render_hooks.vertex_transform = vertex_cache_store_entry;
+    render_hooks.vertex = vertex_cache_store;
+}
+
+void wire_services() {
+    ServiceHooks& h = service_hooks;
+    h.frame_services = frame_services_hook;
+    h.game_text = level_from_game_printf;
+    h.display_list_packet = menu_flames_relink;
+    h.voice_sector = voice_track_sector;
+    h.voice_clip_at = voice_clip_from_sector;
+    h.call_left_out = frame_rate_call_left_out;
+    h.sim60_update_level = sim60_update_level;
+    h.request_state_load = request_state_load;
+    h.state_load_pending = state_load_file;
+    h.rewind_active = rewind_active;
+    h.cheat_enabled = cheat_enabled;
+    h.cheat_set = cheat_set;
+}
+
+void wire_replacements() {
+    ReplacementHooks& h = replacement_hooks;
+    h.sector_read = fmv_on_sector;
+    h.movie_playing = fmv_replacement_active;
+    h.movie_sound = fmv_audio_sample;
+    h.movie_frame_tick = fmv_frame_tick;
+    h.movie_picture = fmv_video_frame;
+    h.screens_update = screens_update;
+    h.screens_upload = screens_track_upload;
+    h.screens_copy = screens_track_copy;
+    h.screens_draw = screens_note_draw;
+    h.screens_still_picture = screens_still_picture;
+    h.screens_forget = screens_reset_tracking;
+    h.vram_written = texrepl_on_vram_write;
+    h.vram_changed = texrepl_on_vram_change;
+    h.textures_collect = texrepl_collect_loaded;
+    h.textures_forget = texrepl_clear;
+    h.dump_count_write = texdump_count_vram_write;
+    h.font_name = game_font_name;
+}
+
 }  // namespace
 
-void app_wire() { wire_host(); }
+void app_wire() {
+    wire_host();
+    wire_render();
+    wire_services();
+    wire_replacements();
+}

@@ -4,10 +4,10 @@
 #include "devices/cdrom.h"
 #include "devices/cdrom_state.h"
 #include "devices/disc_image.h"
-#include "replacements/fmv.h"
 #include "runtime/events.h"
 #include "runtime/log.h"
-#include "services/voice_clips.h"
+#include "runtime/replacement_hooks.h"
+#include "runtime/service_hooks.h"
 
 namespace {
 
@@ -45,11 +45,11 @@ void xa_sector(const u8* raw, u32 lba) {
     const u8 file = raw[16], channel = raw[17];
     if ((d.mode & cd_mode_xa_filter) && (file != d.filter_file || channel != d.filter_channel)) return;
     if (d.xa_stop_sector != 0 && lba >= d.xa_stop_sector) return;
-    voice_track_sector(lba, channel);
+    service_hooks.voice_sector(lba, channel);
     d.handed_over.next_sector = 0;  // the game's own voice playback takes over
     xa_decode_sector(raw, cd_target_cd_input);
     u32 end = 0;
-    if (voice_clip_from_sector(lba, channel, end)) {
+    if (service_hooks.voice_clip_at(lba, channel, end)) {
         d.drive_clip = VoiceStream{lba + 16, end, channel, d.adpcm};
         d.xa_stop_sector = end;
     }
@@ -86,7 +86,7 @@ void read_sector(CpuContext* ctx) {
         read_error(ctx);
         return;
     }
-    fmv_on_sector(lba);
+    replacement_hooks.sector_read(lba);
     std::copy(raw + 12, raw + 20, d.last_header);
     const bool xa_audio = (raw[18] & 0x24) == 0x24;
     if (xa_audio && xa_on) {

@@ -8,7 +8,7 @@
 #include "devices/disc_image.h"
 #include "devices/spu.h"
 #include "runtime/log.h"
-#include "services/voice_clips.h"
+#include "runtime/service_hooks.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool voice_clip_busy() {
 bool voice_clip_start(u32 start_sector, u32 end_sector, u32 channel) {
     if (voice_clip_busy()) return false;
     cd_drive.beside = VoiceStream{start_sector, end_sector, channel, XaHistory{}};
-    voice_track_sector(start_sector, channel);
+    service_hooks.voice_sector(start_sector, channel);
     pump(cd_drive.beside, cd_target_voice_input);
     return true;
 }

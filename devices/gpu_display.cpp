@@ -10,11 +10,11 @@
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "render/renderer_kind.h"
-#include "replacements/screens.h"
 #include "runtime/gte_stats.h"
 #include "runtime/gte_tables.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
+#include "runtime/replacement_hooks.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool gpu_fresh_full_frame(GpuDisplayInfo& info) {
 void gpu_vblank_frame() {
     gpu.interlace_field ^= 1;
     gpu.frame_counter++;
-    screens_update(gpu_vram);
+    replacement_hooks.screens_update(gpu_vram);
     GpuStats& s = gpu.stats;
     if (log_enabled(log_gpu)) {
         const GpuDrawState& d = gpu.draw;
@@ -102,7 +102,7 @@ s32 gpu_set_renderer(s32 scale, s32 samples) {
             return 0;
         }
         hwr_backend_upload_all(gpu_vram);
-        screens_reset_tracking();
+        replacement_hooks.screens_forget();
     }
     return hw_renderer_active() ? hwr_scale() : 0;
 }

@@ -10,7 +10,7 @@
 #include "devices/gpu_widescreen.h"
 #include "frontend/settings.h"
 #include "render/hw_renderer.h"
-#include "replacements/screens.h"
+#include "runtime/replacement_hooks.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void gpu_draw_polygon(const u32* w) {
     const bool quad = cmd & 0x08, textured = cmd & 0x04, gouraud = cmd & 0x10;
     const int n = quad ? 4 : 3;
     gpu.stats.polygons++;
-    screens_note_draw(gpu.draw.area_y1);
+    replacement_hooks.screens_draw(gpu.draw.area_y1);
 
     GpuVertex v[4];
     u32 uv_words[4] = {};

@@ -11,8 +11,7 @@
 #include "render/frame_recording.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
-#include "replacements/screens.h"
-#include "replacements/texreplace.h"
+#include "runtime/replacement_hooks.h"
 #include "runtime/state_stream.h"
 
 u8 gpu_rewind_flag = 0;
@@ -137,8 +136,8 @@ void rewind_changes(const std::vector<u16>& before) {
         hwr_backend_upload(left, top, w, h, gpu_vram);
         hwr_record_vram_write(left, top, w, h);
     }
-    if (left + w >= 513) texrepl_on_vram_write(left, top, w, h);
-    texrepl_on_vram_change(left, top, w, h);
+    if (left + w >= 513) replacement_hooks.vram_written(left, top, w, h);
+    replacement_hooks.vram_changed(left, top, w, h);
 }
 
 }  // namespace
@@ -171,7 +170,7 @@ void gpu_serialize_chunk(StateStream& s) {
             }
             std::copy(image.vram.begin(), image.vram.end(), gpu_vram);
             if (hw_renderer_active()) hwr_backend_upload_all(gpu_vram);
-            screens_reset_tracking();
+            replacement_hooks.screens_forget();
         });
 }
 

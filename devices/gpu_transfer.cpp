@@ -8,12 +8,10 @@
 #include "render/frame_recording.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
-#include "replacements/screens.h"
-#include "replacements/texdump.h"
-#include "replacements/texreplace.h"
 #include "runtime/events.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
+#include "runtime/replacement_hooks.h"
 
 namespace {
 
@@ -49,15 +47,15 @@ void upload_finished() {
         hwr_backend_upload(t.x, t.y, t.width, t.height, gpu_vram);
         hwr_record_vram_write(t.x, t.y, t.width, t.height);
     }
-    texdump_count_vram_write(t.x, t.y, t.width, t.height);
-    if (t.x + t.width >= 513 && t.height >= 2) texrepl_on_vram_write(t.x, t.y, t.width, t.height);
-    texrepl_on_vram_change(t.x, t.y, t.width, t.height);
+    replacement_hooks.dump_count_write(t.x, t.y, t.width, t.height);
+    if (t.x + t.width >= 513 && t.height >= 2) replacement_hooks.vram_written(t.x, t.y, t.width, t.height);
+    replacement_hooks.vram_changed(t.x, t.y, t.width, t.height);
     if (t.height >= 200) {
         gpu.large_upload_stamp = s64(host.emulated_frame_count());
         early_present_clear();
     }
-    screens_track_upload(t.x, t.y, t.width, t.height);
-    if (t.width >= 512 && t.height >= 240) screens_update(gpu_vram);
+    replacement_hooks.screens_upload(t.x, t.y, t.width, t.height);
+    if (t.width >= 512 && t.height >= 240) replacement_hooks.screens_update(gpu_vram);
 }
 
 inline u16 download_pixel() {
@@ -157,8 +155,8 @@ void gpu_copy(const u32* w) {
         hwr_backend_copy(src.x, src.y, dst.x, dst.y, width, height);
         hwr_record_vram_write(dst.x, dst.y, width, height);
     }
-    screens_track_copy(src.x, src.y, dst.x, dst.y, width, height);
-    texdump_count_vram_write(dst.x, dst.y, width, height);
-    if (dst.x + width >= 513) texrepl_on_vram_write(dst.x, dst.y, width, height);
-    texrepl_on_vram_change(dst.x, dst.y, width, height);
+    replacement_hooks.screens_copy(src.x, src.y, dst.x, dst.y, width, height);
+    replacement_hooks.dump_count_write(dst.x, dst.y, width, height);
+    if (dst.x + width >= 513) replacement_hooks.vram_written(dst.x, dst.y, width, height);
+    replacement_hooks.vram_changed(dst.x, dst.y, width, height);
 }

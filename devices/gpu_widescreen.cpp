@@ -8,7 +8,7 @@
 #include "devices/gpu_pass_marks.h"
 #include "devices/gpu_state.h"
 #include "frontend/settings.h"
-#include "replacements/screens.h"
+#include "runtime/replacement_hooks.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool gpu_light_pass_packet(u32 packet) {
 float gpu_widescreen_centre(float min_x, float max_x, float& centre) {
     const float factor = widescreen_factor;
     const u32 p = gpu_packet_tag;
-    if (factor == 1.0f || p == 0 || screens_still_picture(gpu.draw.area_y1)) return 1.0f;
+    if (factor == 1.0f || p == 0 || replacement_hooks.screens_still_picture(gpu.draw.area_y1)) return 1.0f;
     if (gpu_light_pass_packet(p)) {
         centre = (min_x + max_x) / 2;
         return factor;

@@ -7,8 +7,8 @@
 #include "devices/spu_envelope.h"
 #include "devices/spu_state.h"
 #include "frontend/settings.h"
-#include "replacements/fmv.h"
 #include "runtime/host.h"
+#include "runtime/replacement_hooks.h"
 
 std::vector<s16> spu_output;
 
@@ -37,7 +37,7 @@ void make_samples(int count) {
     s16 cd[2 * spu_chunk_max], voice[2 * spu_chunk_max];
     const u32 cd_frames = sample_queue_take(spu_cd_input.queue, cd, u32(count));
     const u32 voice_frames = sample_queue_take(spu_voice_input.queue, voice, u32(count));
-    const bool movie = fmv_replacement_active();
+    const bool movie = replacement_hooks.movie_playing();
     const s32 cd_volume_l = s16(spu_reg(reg_cd_volume_l));
     const s32 cd_volume_r = s16(spu_reg(reg_cd_volume_r));
     for (int k = 0; k < count; k++) {
@@ -48,7 +48,7 @@ void make_samples(int count) {
         }
         if (movie) {
             s16 l, r;
-            if (fmv_audio_sample(l, r)) {
+            if (replacement_hooks.movie_sound(l, r)) {
                 left = l;
                 right = r;
             } else {

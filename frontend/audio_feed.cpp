@@ -5,7 +5,7 @@
 #include "frontend/frame_tail.h"
 #include "frontend/frontend_state.h"
 #include "frontend/sdl_audio.h"
-#include "services/rewind.h"
+#include "runtime/service_hooks.h"
 
 s32 audio_queue_min = 0x40000000;
 s32 audio_underruns = 0;
@@ -24,7 +24,7 @@ double audio_feed_ratio(s64 queued_frames) {
 
 void audio_feed(const s16* frames, u32 count) {
     if (audio_feed_tap) audio_feed_tap(frames, count);
-    if (!audio_stream || fast_forward || rewind_active()) return;
+    if (!audio_stream || fast_forward || service_hooks.rewind_active()) return;
     s64 queued = s64(sdl_audio_queued_bytes(audio_stream));
     s64 q = queued / 4;
     audio_queue_min = s32(std::min<s64>(audio_queue_min, q));

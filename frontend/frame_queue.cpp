@@ -13,7 +13,7 @@
 #include "render/hwr_backend.h"
 #include "render/present_frame.h"
 #include "render/vertex_cache.h"
-#include "services/sim60.h"
+#include "runtime/sim60_switches.h"
 
 s32 interp_rate = 0;
 s64 interp_clock_ns = 0;

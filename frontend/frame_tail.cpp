@@ -14,9 +14,8 @@
 #include "frontend/ui/overlay.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
-#include "replacements/fmv_video.h"
-#include "replacements/screens.h"
-#include "services/state_files.h"
+#include "runtime/replacement_hooks.h"
+#include "runtime/service_hooks.h"
 
 std::atomic<u64> emulated_frames{0};
 std::atomic<u64> presented_images{0};
@@ -41,7 +40,7 @@ void count_new_image(u64 mark) {
 // when none is ready, so the emulated picture is shown instead.
 bool present_movie_frame(s32 h, s32 cut, const PresentOptions& options) {
     s32 mw = 0, mh = 0;
-    const u32* pixels = fmv_video_frame(mw, mh);
+    const u32* pixels = replacement_hooks.movie_picture(mw, mh);
     if (!pixels || mw <= 0 || mh <= 0) return false;
     s32 crop = cut * mh / h;
     present_upload_frame(pixels + size_t(crop) * size_t(mw), mw, mh - 2 * crop, options);
@@ -59,7 +58,7 @@ PresentOptions present_options_for(u32 display_y) {
     PresentOptions o;
     o.aspect = setting_gfx_aspect;
     bool movie = gpu_movie_playing();
-    if (o.aspect != 0 && !movie && screens_still_picture(s32(display_y))) o.aspect = 0;
+    if (o.aspect != 0 && !movie && replacement_hooks.screens_still_picture(s32(display_y))) o.aspect = 0;
     else if ((o.aspect == 4 || o.aspect == 5) && movie) o.aspect = 1;
     o.crt = setting_gfx_crt;
     o.fxaa = u8(setting_aa & 1);
@@ -75,11 +74,11 @@ PresentOptions current_present_options() {
 void frontend_end_frame(const GpuDisplayInfo& display) {
     u64 frame = emulated_frames.fetch_add(1, std::memory_order_relaxed) + 1;
     bool movie_shown = display.enabled && display.colour24 && gpu_movie_playing();
-    fmv_frame_tick(movie_shown);
-    if (chapter_request >= 0 && frame == 30) request_state_load(chapter_request);
+    replacement_hooks.movie_frame_tick(movie_shown);
+    if (chapter_request >= 0 && frame == 30) service_hooks.request_state_load(chapter_request);
     // A load leaves from here by the resume exception; nothing of this frame
     // has been started yet that would need undoing.
-    state_load_file(current_context());
+    service_hooks.state_load_pending(current_context());
     if (graphics_started != 1) return;
 
     frame_stats_step(clock_ns());

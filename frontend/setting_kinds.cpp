@@ -11,10 +11,9 @@
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "render/renderer_kind.h"
-#include "replacements/game_font.h"
-#include "replacements/texreplace.h"
 #include "runtime/log.h"
-#include "services/cheats.h"
+#include "runtime/replacement_hooks.h"
+#include "runtime/service_hooks.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ std::string setting_value_name(u32 kind) {
         case setting_kind_fps_counter: return on_off(setting_fpscounter, "Off");
         case setting_kind_crt_filter: return (setting_gfx_crt & 1) ? "On" : "Off";
         case setting_kind_font_type:
-            if (game_font_name().empty()) return "Original (no font built in)";
+            if (replacement_hooks.font_name().empty()) return "Original (no font built in)";
             return setting_gamefont == 1 ? "Remastered" : "Original";
         case setting_kind_smooth_textures: return on_off(setting_gfx_filter, "Off (original)");
         case setting_kind_hd_replacements: return on_off(setting_texreplace, "Off (original)");
@@ -95,7 +94,7 @@ std::string setting_value_name(u32 kind) {
             return names[std::clamp(setting_prompts, 0, 3)];
         }
         default:
-            if (is_cheat(kind)) return on_off(cheat_enabled(kind - setting_kind_infinite_health), "Off");
+            if (is_cheat(kind)) return on_off(service_hooks.cheat_enabled(kind - setting_kind_infinite_health), "Off");
             return "";
     }
 }
@@ -104,7 +103,7 @@ void setting_apply_change(u32 kind, s32 d) {
     if (kind >= setting_kind_count) return;
     if (is_cheat(kind)) {
         u32 cheat = kind - setting_kind_infinite_health;
-        cheat_set(cheat, cheat_enabled(cheat) ? 0 : 1);
+        service_hooks.cheat_set(cheat, service_hooks.cheat_enabled(cheat) ? 0 : 1);
         return;
     }
     switch (kind) {
@@ -130,12 +129,12 @@ void setting_apply_change(u32 kind, s32 d) {
         case setting_kind_crt_filter: setting_gfx_crt = toggled(setting_gfx_crt); break;
         case setting_kind_font_type:
             setting_gamefont = toggled(setting_gamefont);
-            texrepl_collect_loaded();
+            replacement_hooks.textures_collect();
             break;
         case setting_kind_smooth_textures: setting_gfx_filter = toggled(setting_gfx_filter); break;
         case setting_kind_hd_replacements:
             setting_texreplace = toggled(setting_texreplace);
-            texrepl_on_vram_write(0, 0, 1024, 512);
+            replacement_hooks.vram_written(0, 0, 1024, 512);
             break;
         case setting_kind_sound_filter: setting_soundfilter = step(setting_soundfilter, d, 3); break;
         case setting_kind_selection_highlight: setting_menuflames = toggled(setting_menuflames); break;

@@ -8,7 +8,7 @@
 #include "frontend/sdl_video.h"
 #include "frontend/settings.h"
 #include "render/hw_renderer.h"
-#include "services/sim60.h"
+#include "runtime/service_hooks.h"
 
 s32 effective_render_scale(s32 scale, s32 aa, int window_pixel_height) {
     if (scale == 0) return 0;
@@ -22,7 +22,7 @@ s32 effective_render_scale(s32 scale, s32 aa, int window_pixel_height) {
 void settings_apply() {
     u8 was_30 = frame_rate_30;
     frame_rate_30 = setting_gfx_fps == 30;
-    if (frame_rate_30 != was_30) sim60_update_level();
+    if (frame_rate_30 != was_30) service_hooks.sim60_update_level();
 
     int pixel_height = 0;
     if (window) {

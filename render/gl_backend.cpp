@@ -10,8 +10,8 @@
 #include "render/hwr_backend.h"
 #include "render/msaa_budget.h"
 #include "render/shaders.h"
-#include "replacements/texreplace.h"
 #include "runtime/log.h"
+#include "runtime/replacement_hooks.h"
 
 GlBackend glb;
 
@@ -246,7 +246,7 @@ void gl_backend_shutdown() {
     texture(glb.sampled);
     if (glb.hd) {
         texture(glb.hd);
-        texrepl_clear();
+        replacement_hooks.textures_forget();
     }
     glb.samples = 1;
     gl_drop_uploads();

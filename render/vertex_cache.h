@@ -2,10 +2,7 @@
 // every vertex projected with a precise position, the transform in use and the
 // vertex, so that frame interpolation knows where it stood a frame before.
 #pragma once
-#include "runtime/types.h"
-
-// Set by the front end while frame interpolation is on.
-extern u8 vertex_cache_enabled;
+#include "runtime/render_hooks.h"
 
 // The transform that the following vertices are projected with: rotation
 // RT11..RT33, translation TRX-TRZ and the projecting routine's return address.

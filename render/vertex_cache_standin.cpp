@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-u8 vertex_cache_enabled = 0;
 VertexCacheStandin vertex_cache_standin;
 
 void vertex_cache_store_entry(const s16 rotation[9], const s32 translation[3], u32 site) {

@@ -5,8 +5,8 @@
 
 // Runs the replacement screens for the frame.
 void screens_update(const u16* vram);
-// An upload into video memory; true when it is 200 lines or more.
-bool screens_track_upload(s32 x, s32 y, s32 w, s32 h);
+// An upload into video memory.
+void screens_track_upload(s32 x, s32 y, s32 w, s32 h);
 // A copy moves the buffers' picture marks along with it.
 void screens_track_copy(s32 src_x, s32 src_y, s32 dst_x, s32 dst_y, s32 w, s32 h);
 // Drawing into the buffer holding line y1 ages its full-screen-picture mark.

@@ -4,7 +4,7 @@
 ScreensStandin screens_standin;
 
 void screens_update(const u16*) { screens_standin.updates++; }
-bool screens_track_upload(s32, s32, s32, s32 h) { return h >= 200; }
+void screens_track_upload(s32, s32, s32, s32) {}
 void screens_track_copy(s32, s32, s32, s32, s32, s32) {}
 void screens_note_draw(s32) {}
 bool screens_still_picture(s32) { return screens_standin.still_picture; }

@@ -11,7 +11,7 @@
 #include "runtime/bios_memory.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
-#include "services/level_detect.h"
+#include "runtime/service_hooks.h"
 
 using namespace bios_regs;
 
@@ -183,7 +183,7 @@ void b0_puts(CpuContext* ctx) { game_says(read_cstring(ctx->r[a0], format_limit)
 void game_says(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-    level_from_game_printf(text);
+    service_hooks.game_text(text);
     if (log_enabled(log_host))
         log_line(log_host, "[frame %llu] game says: %s", (unsigned long long)host.emulated_frame_count(), text.c_str());
 }

@@ -10,8 +10,8 @@
 #include "runtime/journal.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
+#include "runtime/service_hooks.h"
 #include "runtime/speculative_run.h"
-#include "services/menu_flames.h"
 
 DmaState dma;
 void (*dma_gp0_sink)(CpuContext* ctx, u32 word) = gpu_gp0_write;
@@ -227,7 +227,7 @@ u32 dma_gpu_list(CpuContext* ctx, u32 addr) {
         u32 n = header >> 24;
         if ((n == 9 || n == 12) && ((ram_read32(off + 4) >> 24) | 0x10) == 0x3E) {
             relinked.clear();
-            if (menu_flames_relink(ctx, off, relinked)) {
+            if (service_hooks.display_list_packet(ctx, off, relinked)) {
                 for (const GpuListWord& w : relinked) {
                     gpu_packet_tag = w.packet_offset;
                     gpu_word_tag = w.word_offset;

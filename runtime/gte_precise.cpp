@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "frontend/settings.h"
-#include "render/vertex_cache.h"
 #include "runtime/gte_capture.h"
 #include "runtime/gte_registers.h"
 #include "runtime/gte_tables.h"
+#include "runtime/render_hooks.h"
 #include "runtime/speculative_run.h"
 
 GtePrecise gte_precise{1, 0};
@@ -90,10 +90,10 @@ void vertex_cache_step(CpuContext* ctx, int n, float x, float y, float w) {
     s32 translation[3] = {s32(ctx->gte_ctrl[gte_trx]), s32(ctx->gte_ctrl[gte_try]), s32(ctx->gte_ctrl[gte_trz])};
     if (!gte_precise.matrix_recorded) {
         gte_precise.matrix_recorded = 1;
-        vertex_cache_store_entry(rotation, translation, ctx->r[31]);
+        render_hooks.vertex_transform(rotation, translation, ctx->r[31]);
     }
     Vertex v = vertex_register(ctx, n);
-    vertex_cache_store(v.x, v.y, v.z, x, y, w, rotation, translation, float(u16(ctx->gte_ctrl[gte_h])));
+    render_hooks.vertex(v.x, v.y, v.z, x, y, w, rotation, translation, float(u16(ctx->gte_ctrl[gte_h])));
 }
 
 }  // namespace

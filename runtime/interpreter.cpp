@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "frontend/settings.h"
 #include "runtime/dispatch.h"
 #include "runtime/events.h"
 #include "runtime/interpreter_execute.h"
 #include "runtime/log.h"
-#include "services/sim60.h"
+#include "runtime/service_hooks.h"
 
 u32 null_call_skips = 0;
 u64 interpret_budget = ~u64(0);
@@ -23,19 +22,6 @@ constexpr const char* seed_file = "tools/recomp/extra_seeds.txt";
 constexpr u32 null_call_log_limit = 10;
 
 std::unordered_set<u32> noted_addresses;
-
-// Calls that the translated code leaves out while a frame-rate switch is on;
-// the interpreter leaves them out at the same sites.
-bool call_left_out(u32 site) {
-    switch (function_key(site)) {
-        case 0x80012F10:
-        case 0x80012F18: return fps60_frontend_step != 0;
-        case 0x800145BC: return unlocked_frame_rate != 0;
-        case 0x80030B80:
-        case 0x80030BBC: return sim60_active != 0;
-        default: return false;
-    }
-}
 
 bool is_bios_vector(u32 addr) {
     u32 low = addr & 0x1FFFFFFF;
@@ -163,7 +149,7 @@ void interpret_until(CpuContext* ctx, u32 start, u32 stop) {
 
         if (links) {
             if (link_reg != 0) r[link_reg] = pc + 8;
-            if (taken && !call_left_out(pc)) call_mips(ctx, target);
+            if (taken && !service_hooks.call_left_out(pc)) call_mips(ctx, target);
             pc += 8;
         } else if (!taken) {
             pc += 8;

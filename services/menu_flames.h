@@ -3,15 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "runtime/cpu_context.h"
-
-// One GP0 word to feed, with the packet and word RAM offsets to publish while
-// it is fed.
-struct GpuListWord {
-    u32 word;
-    u32 packet_offset;
-    u32 word_offset;
-};
+#include "runtime/service_hooks.h"
 
 // Offered every four-point textured semi-transparent packet (9 or 12 words,
 // command 0x2E or 0x3E) of a GPU linked list, by its RAM offset. When the

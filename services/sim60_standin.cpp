@@ -3,8 +3,6 @@
 #include "services/sim60.h"
 
 u8 sim60_forced = 0;
-u32 sim60_active = 0;
-u32 fps60_frontend_step = 0;
 
 void sim60_update_level() {
     sim60_active = sim60_forced ? 1 : 0;

@@ -2,7 +2,7 @@
 
 #include "game/startup/bios_stubs.h"
 #include "game/startup/intr_words.h"
-#include "services/frame_services.h"
+#include "runtime/service_hooks.h"
 
 using namespace kit;
 
@@ -37,7 +37,7 @@ FRAME(vsync_wait_until, 32, ra, 24);
 void vsync_wait(CpuContext* ctx) {
     // The host's per-frame services (state loads and saves among them) come
     // first, before the mode, sp or ra are looked at.
-    frame_services_hook(ctx, vsync_wait_addr);
+    service_hooks.frame_services(ctx, vsync_wait_addr);
     prologue(ctx, vsync_wait_frame);
     set(ctx, s0, lw(ctx, lw(ctx, intr::vsync_status_ptr)));
     charge(ctx, 9);

@@ -1,0 +1,20 @@
+// Calls from the machine core up to the renderers: the GTE feeds the vertex
+// motion cache of frame interpolation. Inert until app/ fills the entries.
+#pragma once
+#include "runtime/types.h"
+
+struct RenderHooks {
+    // The transform the following precisely projected vertices use: rotation
+    // RT11..RT33, translation TRX-TRZ and the projecting routine's return address.
+    void (*vertex_transform)(const s16 rotation[9], const s32 translation[3], u32 site);
+    // One projected vertex: its model coordinates, its precise screen position
+    // and depth, the transform and the projection distance H.
+    void (*vertex)(s16 vx, s16 vy, s16 vz, float x, float y, float w, const s16 rotation[9],
+                   const s32 translation[3], float h);
+};
+
+extern RenderHooks render_hooks;
+// Set by the front end while frame interpolation is on: only then are vertices handed up.
+extern u8 vertex_cache_enabled;
+
+RenderHooks render_hooks_inert();

@@ -1,0 +1,16 @@
+#include "services/left_out_calls.h"
+
+#include "frontend/settings.h"
+#include "runtime/dispatch.h"
+#include "runtime/sim60_switches.h"
+
+bool frame_rate_call_left_out(u32 site) {
+    switch (function_key(site)) {
+        case 0x80012F10:
+        case 0x80012F18: return fps60_frontend_step != 0;
+        case 0x800145BC: return unlocked_frame_rate != 0;
+        case 0x80030B80:
+        case 0x80030BBC: return sim60_active != 0;
+        default: return false;
+    }
+}
