@@ -2,6 +2,7 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
+#include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "render/hw_renderer_state.h"
 #include "render/hwr_backend.h"

@@ -1,6 +1,5 @@
 // The GPU as the rest of the machine sees it: its two ports, the status word,
-// the displayed picture, its per-frame work, the renderer choice and its
-// save-state section.
+// the displayed picture, its per-frame work and its save-state section.
 #pragma once
 #include "runtime/component.h"
 #include "runtime/display_info.h"
@@ -30,10 +29,6 @@ void gpu_list_start_reset();
 // The MDEC decoded something: a movie may be playing.
 void gpu_note_mdec_run();
 bool gpu_movie_playing();
-
-// Chooses the software renderer (scale 0) or a hardware one at that scale;
-// returns the scale in use, 0 for software. Video memory is kept either way.
-s32 gpu_set_renderer(s32 scale, s32 samples);
 
 // Set by the rewind ring around its captures and restores: a capture stores
 // the software VRAM as it is, a restore tells the renderers only what changed.

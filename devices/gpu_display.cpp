@@ -1,15 +1,12 @@
 // What the rest of the system asks of the GPU about the picture: the displayed
 // picture, a fresh full frame for early presentation, the vertical-blank work,
-// the work after a long display list, the movie test and the renderer choice.
+// the work after a long display list and the movie test.
 #include "devices/gpu.h"
 #include "devices/gpu_pass_marks.h"
+#include "devices/gpu_sink.h"
 #include "devices/gpu_state.h"
 #include "devices/gpu_transfer.h"
 #include "devices/gpu_widescreen.h"
-#include "render/frame_recording.h"
-#include "render/hw_renderer.h"
-#include "render/hwr_backend.h"
-#include "render/renderer_kind.h"
 #include "runtime/gte_stats.h"
 #include "runtime/gte_tables.h"
 #include "runtime/host.h"
@@ -73,10 +70,7 @@ void gpu_list_start_reset() {
     gpu_squeeze_cache_clear();
     shadow_tables_new_frame();
     gpu_pass_marks_list_reset();
-    if (hw_renderer_active()) {
-        hwr_backend_clear();
-        hwr_record_list_start();
-    }
+    gpu_sink.list_started();
 }
 
 void gpu_note_mdec_run() {
@@ -86,23 +80,4 @@ void gpu_note_mdec_run() {
 
 bool gpu_movie_playing() {
     return gpu.mdec_seen && gpu.frame_counter - gpu.mdec_frame < 30 && (gpu.display.mode & 0x10);
-}
-
-s32 gpu_set_renderer(s32 scale, s32 samples) {
-    if (hw_renderer_active()) {
-        gpu_upload_hand_over_partial();
-        hwr_backend_readback(0, 0, vram_width, vram_height, gpu_vram);
-        if (scale != hwr_scale() || samples != hwr_msaa_request()) hwr_backend_shutdown();
-    }
-    hwr_set_msaa_request(samples);
-    if (scale > 0 && !hw_renderer_active()) {
-        if (!hwr_backend_init(scale)) {
-            log_line(log_gpu, "%s renderer unavailable, using the software renderer",
-                     renderer_kind_name(renderer_kind()));
-            return 0;
-        }
-        hwr_backend_upload_all(gpu_vram);
-        replacement_hooks.screens_forget();
-    }
-    return hw_renderer_active() ? hwr_scale() : 0;
 }

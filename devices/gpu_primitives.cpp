@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "devices/gpu.h"
-#include "devices/gpu_hw_handoff.h"
+#include "devices/gpu_sink.h"
 #include "devices/gpu_raster.h"
 #include "devices/gpu_state.h"
 #include "devices/gpu_widescreen.h"
 #include "frontend/settings.h"
-#include "render/hw_renderer.h"
 #include "runtime/replacement_hooks.h"
 
 namespace {
@@ -80,9 +79,8 @@ void gpu_draw_polygon(const u32* w) {
     for (int k = 0; k < n; k++) xs[k] = v[k].x;
     squeeze(xs, n);
     for (int k = 0; k < n; k++) v[k].x = xs[k];
-    const auto triangle = hw_renderer_active() ? gpu_hw_triangle : gpu_raster_triangle;
-    triangle(v[0], v[1], v[2], flags, tex);
-    if (quad) triangle(v[1], v[2], v[3], flags, tex);
+    gpu_sink.triangle(v[0], v[1], v[2], flags, tex);
+    if (quad) gpu_sink.triangle(v[1], v[2], v[3], flags, tex);
 }
 
 void gpu_draw_lines(const u32* w, size_t count) {
@@ -145,6 +143,5 @@ void gpu_draw_rectangle(const u32* w) {
     }
     const bool sampled = textured && !gpu.draw.texture_disable;
     const GpuPrimFlags flags{false, sampled, bool(cmd & 0x01), bool(cmd & 0x02)};
-    const auto rect = hw_renderer_active() ? gpu_hw_rect : gpu_raster_rect;
-    rect(x, y, width, height, w[0] & 0xFFFFFF, uv & 0xFF, (uv >> 8) & 0xFF, flags, texture_from(uv));
+    gpu_sink.rect(x, y, width, height, w[0] & 0xFFFFFF, uv & 0xFF, (uv >> 8) & 0xFF, flags, texture_from(uv));
 }

@@ -14,9 +14,8 @@
 #include <cstring>
 #include <utility>
 
-#include "devices/gpu_hw_handoff.h"
+#include "devices/gpu_sink.h"
 #include "devices/gpu_state.h"
-#include "render/hw_renderer.h"
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define GPU_RASTER_WIDE_LANES 1
@@ -545,7 +544,11 @@ void gpu_raster_rect(s32 x, s32 y, s32 w, s32 h, u32 colour, u32 u, u32 v, GpuPr
 void gpu_draw_line(s32 x0, s32 y0, u32 colour0, s32 x1, s32 y1, u32 colour1, bool gouraud, bool semi) {
     const s32 dx = x1 - x0, dy = y1 - y0;
     if (dx > 1023 || dx < -1023 || dy > 511 || dy < -511) return;
-    if (hw_renderer_active()) return gpu_hw_line(x0, y0, colour0, x1, y1, colour1, gouraud, semi);
+    gpu_sink.line(x0, y0, colour0, x1, y1, colour1, gouraud, semi);
+}
+
+void gpu_raster_line(s32 x0, s32 y0, u32 colour0, s32 x1, s32 y1, u32 colour1, bool gouraud, bool semi) {
+    const s32 dx = x1 - x0, dy = y1 - y0;
     const s32 n = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
     if (n == 0) {
         gpu_plot_pixel(x0, y0, rgb15(colour0), semi);

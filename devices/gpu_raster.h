@@ -37,8 +37,11 @@ void gpu_raster_triangle(const GpuVertex& v0, const GpuVertex& v1, const GpuVert
 // A rectangle of w x h pixels at (x, y), textured from (u, v) with the flip flags.
 void gpu_raster_rect(s32 x, s32 y, s32 w, s32 h, u32 colour, u32 u, u32 v, GpuPrimFlags flags,
                      const GpuTexture& tex);
-// A line with colours as 24-bit words (red in the low byte).
+// A line with colours as 24-bit words (red in the low byte): dropped when it
+// spans more than video memory, else drawn through the GPU's sink.
 void gpu_draw_line(s32 x0, s32 y0, u32 colour0, s32 x1, s32 y1, u32 colour1, bool gouraud, bool semi);
+// The software rasteriser's line.
+void gpu_raster_line(s32 x0, s32 y0, u32 colour0, s32 x1, s32 y1, u32 colour1, bool gouraud, bool semi);
 // Whether spans are drawn eight pixels at a time with AVX2 (set at start-up
 // when the CPU has it; tests turn it off to check the other kernel).
 extern bool gpu_raster_wide_lanes;

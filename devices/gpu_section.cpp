@@ -8,9 +8,7 @@
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
 #include "devices/gpu_transfer.h"
-#include "render/frame_recording.h"
-#include "render/hw_renderer.h"
-#include "render/hwr_backend.h"
+#include "devices/gpu_sink.h"
 #include "runtime/replacement_hooks.h"
 #include "runtime/state_stream.h"
 
@@ -132,10 +130,7 @@ void rewind_changes(const std::vector<u16>& before) {
     }
     if (top < 0) return;
     const s32 w = right - left + 1, h = bottom - top + 1;
-    if (hw_renderer_active()) {
-        hwr_backend_upload(left, top, w, h, gpu_vram);
-        hwr_record_vram_write(left, top, w, h);
-    }
+    gpu_sink.vram_written(left, top, w, h);
     if (left + w >= 513) replacement_hooks.vram_written(left, top, w, h);
     replacement_hooks.vram_changed(left, top, w, h);
 }
@@ -150,9 +145,9 @@ void gpu_serialize_registers(StateStream& s) {
 void gpu_serialize_chunk(StateStream& s) {
     if (!s.reading) {
         state_tag(s, section_tag);
-        if (hw_renderer_active() && !gpu_rewind_flag) {
+        if (!gpu_rewind_flag) {
             gpu_upload_hand_over_partial();
-            hwr_backend_readback(0, 0, vram_width, vram_height, gpu_vram);
+            gpu_sink.vram_read_back(0, 0, vram_width, vram_height);
         }
         state_bytes(s, gpu_vram, vram_bytes);
         write_registers(s);
@@ -169,7 +164,7 @@ void gpu_serialize_chunk(StateStream& s) {
                 return;
             }
             std::copy(image.vram.begin(), image.vram.end(), gpu_vram);
-            if (hw_renderer_active()) hwr_backend_upload_all(gpu_vram);
+            gpu_sink.vram_loaded();
             replacement_hooks.screens_forget();
         });
 }

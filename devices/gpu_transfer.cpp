@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "devices/gpu_state.h"
-#include "render/frame_recording.h"
-#include "render/hw_renderer.h"
-#include "render/hwr_backend.h"
+#include "devices/gpu_sink.h"
 #include "runtime/events.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
@@ -43,10 +41,7 @@ inline void upload_pixel(u16 pixel) {
 void upload_finished() {
     const GpuTransfer& t = gpu.upload;
     if (log_enabled(log_gpu)) log_line(log_gpu, "upload %d,%d %dx%d", t.x, t.y, t.width, t.height);
-    if (hw_renderer_active()) {
-        hwr_backend_upload(t.x, t.y, t.width, t.height, gpu_vram);
-        hwr_record_vram_write(t.x, t.y, t.width, t.height);
-    }
+    gpu_sink.vram_written(t.x, t.y, t.width, t.height);
     replacement_hooks.dump_count_write(t.x, t.y, t.width, t.height);
     if (t.x + t.width >= 513 && t.height >= 2) replacement_hooks.vram_written(t.x, t.y, t.width, t.height);
     replacement_hooks.vram_changed(t.x, t.y, t.width, t.height);
@@ -84,15 +79,15 @@ void gpu_upload_word(u32 word) {
 
 void gpu_upload_hand_over_partial() {
     const GpuTransfer& t = gpu.upload;
-    if (!t.active || !hw_renderer_active()) return;
-    if (t.row > 0) hwr_backend_upload(t.x, t.y, t.width, t.row, gpu_vram);
-    if (t.column > 0) hwr_backend_upload(t.x, t.y + t.row, t.column, 1, gpu_vram);
+    if (!t.active) return;
+    if (t.row > 0) gpu_sink.vram_synced(t.x, t.y, t.width, t.row);
+    if (t.column > 0) gpu_sink.vram_synced(t.x, t.y + t.row, t.column, 1);
 }
 
 void gpu_download_start(const u32* w) {
     GpuTransfer& t = gpu.download;
     decode_rect(w[1], w[2], t);
-    if (hw_renderer_active()) hwr_backend_readback(t.x, t.y, t.width, t.height, gpu_vram);
+    gpu_sink.vram_read_back(t.x, t.y, t.width, t.height);
 }
 
 u32 gpu_download_word() {
@@ -116,10 +111,7 @@ void gpu_fill(const u32* w) {
             std::fill(row, row + (x + width - vram_width), colour);
         }
     }
-    if (hw_renderer_active()) {
-        hwr_backend_fill(x, y & 0x1FF, width, height, colour);
-        hwr_record_fill(x, y & 0x1FF, width, height, colour);
-    }
+    gpu_sink.vram_filled(x, y & 0x1FF, width, height, colour);
 }
 
 void gpu_copy(const u32* w) {
@@ -151,10 +143,7 @@ void gpu_copy(const u32* w) {
             if (!(check && (p & 0x8000))) p = u16(in[c] | set_bits);
         }
     }
-    if (hw_renderer_active()) {
-        hwr_backend_copy(src.x, src.y, dst.x, dst.y, width, height);
-        hwr_record_vram_write(dst.x, dst.y, width, height);
-    }
+    gpu_sink.vram_copied(src.x, src.y, dst.x, dst.y, width, height);
     replacement_hooks.screens_copy(src.x, src.y, dst.x, dst.y, width, height);
     replacement_hooks.dump_count_write(dst.x, dst.y, width, height);
     if (dst.x + width >= 513) replacement_hooks.vram_written(dst.x, dst.y, width, height);

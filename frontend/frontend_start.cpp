@@ -15,6 +15,7 @@
 #include "frontend/settings_apply.h"
 #include "frontend/settings_file.h"
 #include "frontend/system_report.h"
+#include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "render/present.h"
 #include "render/renderer_kind.h"

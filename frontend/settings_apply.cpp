@@ -7,6 +7,7 @@
 #include "frontend/frontend_state.h"
 #include "frontend/sdl_video.h"
 #include "frontend/settings.h"
+#include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "runtime/service_hooks.h"
 

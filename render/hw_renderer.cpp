@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "render/frame_recording.h"
+#include "render/gpu_renderer.h"
 #include "render/hw_renderer_state.h"
 #include "runtime/log.h"
 
@@ -74,11 +75,13 @@ void hwr_backend_started(s32 scale, s32 samples, void (*flush)(), void (*hazard)
     hwr.batch.clear();
     hwr.key = HwBatchKey{};
     hwr.drawn = DrawnRect{};
+    gpu_sink = gpu_sink_hardware();
 }
 
 void hwr_backend_stopped() {
     hwr.scale = 0;
     hwr.batch.clear();
+    gpu_sink = gpu_sink_software();
 }
 
 void hwr_check_batch_state(const HwPrim& p, const DrawStateRecord& ds) {

@@ -7,6 +7,7 @@
 #include "devices/gpu_pass_marks.h"
 #include "devices/gpu_widescreen.h"
 #include "frontend/frontend.h"
+#include "render/gpu_renderer.h"
 #include "runtime/gte_tables.h"
 #include "runtime/log.h"
 #include "tests/devices/gpu_test_util.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/gl_backend_state.h"
+#include "render/gpu_renderer.h"
 #include "render/hw_renderer_state.h"
 #include "replacements/texreplace_standin.h"
 #include "tests/render/gl_fixture.h"

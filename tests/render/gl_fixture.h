@@ -10,6 +10,7 @@
 #include "devices/gpu_state.h"
 #include "frontend/settings.h"
 #include "render/gl_functions.h"
+#include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "render/renderer_kind.h"

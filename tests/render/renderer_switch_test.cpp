@@ -6,9 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "render/gpu_renderer.h"
 #include "render/hw_renderer_state.h"
-#include "runtime/state_stream.h"
 #include "replacements/screens_standin.h"
+#include "runtime/state_stream.h"
 #include "tests/render/gl_fixture.h"
 #include "tests/support/recording_backend.h"
 

@@ -21,6 +21,7 @@
 #include "devices/gpu_state.h"
 #include "frontend/sdl_layer.h"
 #include "frontend/sdl_video.h"
+#include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "render/renderer_kind.h"
