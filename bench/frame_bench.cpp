@@ -16,8 +16,8 @@
 #include "devices/gpu_state.h"
 #include "devices/spu_state.h"
 #include "frontend/picture_convert.h"
-#include "frontend/settings.h"
 #include "runtime/events.h"
+#include "runtime/settings.h"
 #include "tests/support/machine.h"
 
 namespace {

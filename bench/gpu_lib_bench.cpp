@@ -7,6 +7,7 @@
 #include "game/gpu_lib/display_env.h"
 #include "game/gpu_lib/draw_env.h"
 #include "game/gpu_lib/mode_entries.h"
+#include "runtime/device_ports.h"
 #include "tests/game/gpu_lib/gpu_lib_machine.h"
 
 namespace {
@@ -54,8 +55,8 @@ void word_drop(CpuContext*, u32) { words_dropped++; }
 void BM_GpuLibFrame(benchmark::State& state) {
     CpuContext* ctx = gpu_test::gpu_lib_machine();
     bool draw = state.range(0) != 0;
-    bus_gp0_sink = draw ? gpu_gp0_write : word_drop;
-    bus_gp1_sink = gpu_gp1_write;
+    device_ports.gp0_write = draw ? gpu_gp0_write : word_drop;
+    device_ports.gp1_write = gpu_gp1_write;
     dma_gp0_sink = draw ? gpu_gp0_write : word_drop;
     const FrameRecord records[2] = {{0x800a72a0, 0x800a72fc, 0x800a7310}, {0x800c6310, 0x800c636c, 0x800c6380}};
     frame_records_init(ctx, records);

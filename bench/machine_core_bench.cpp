@@ -5,9 +5,9 @@
 
 #include <chrono>
 
+#include "devices/dma.h"
 #include "devices/gpu.h"
 #include "runtime/bus.h"
-#include "runtime/dma.h"
 #include "runtime/kit.h"
 #include "runtime/memory.h"
 #include "runtime/speculative_run.h"

@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/busy_spu.h"
+#include "devices/dma.h"
 #include "devices/spu.h"
 #include "devices/spu_state.h"
-#include "frontend/settings.h"
 #include "runtime/bus.h"
-#include "runtime/dma.h"
 #include "runtime/events.h"
 #include "runtime/memory.h"
+#include "runtime/settings.h"
 #include "tests/support/machine.h"
 
 namespace {

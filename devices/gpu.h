@@ -4,9 +4,6 @@
 #include "runtime/component.h"
 #include "runtime/display_info.h"
 
-// Set by a display-start command outside speculative runs; read and cleared by
-// the scanline work when it decides what to present.
-extern u8 gpu_new_image_flag;
 // Counts display-start commands outside speculative runs.
 extern u64 gpu_image_counter;
 
@@ -20,6 +17,8 @@ extern u32 gpu_ot_position;
 void gpu_device_reset();
 void gpu_gp0_write(CpuContext* ctx, u32 word);
 void gpu_gp1_write(CpuContext* ctx, u32 word);
+// BIOS A0h 49h: resets the command buffer, then writes the word to GP0.
+void gpu_bios_command(CpuContext* ctx, u32 word);
 u32 gpu_read_data(CpuContext* ctx);
 u32 gpu_read_status();
 void gpu_display_info(GpuDisplayInfo& info);

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "devices/gpu.h"
-#include "devices/gpu_sink.h"
 #include "devices/gpu_raster.h"
+#include "devices/gpu_sink.h"
 #include "devices/gpu_state.h"
 #include "devices/gpu_widescreen.h"
-#include "frontend/settings.h"
 #include "runtime/replacement_hooks.h"
+#include "runtime/settings.h"
 
 namespace {
 

@@ -31,7 +31,6 @@ GpuState gpu = [] {
     g.display = display_after_reset();
     return g;
 }();
-u8 gpu_new_image_flag = 0;
 u64 gpu_image_counter = 0;
 u32 gpu_packet_tag = 0;
 u32 gpu_word_tag = 0;
@@ -155,6 +154,11 @@ void gpu_gp0_write(CpuContext*, u32 word) {
     if (!complete) return;
     gp0_execute();
     gpu.fifo.clear();
+}
+
+void gpu_bios_command(CpuContext* ctx, u32 word) {
+    gpu_gp1_write(ctx, 0x01000000);  // reset the command buffer
+    gpu_gp0_write(ctx, word);
 }
 
 void gpu_gp1_write(CpuContext*, u32 word) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "devices/gpu_state.h"
 #include "devices/gpu_sink.h"
+#include "devices/gpu_state.h"
 #include "runtime/events.h"
 #include "runtime/host.h"
 #include "runtime/log.h"

@@ -7,8 +7,8 @@
 #include "devices/gpu.h"
 #include "devices/gpu_pass_marks.h"
 #include "devices/gpu_state.h"
-#include "frontend/settings.h"
 #include "runtime/replacement_hooks.h"
+#include "runtime/settings.h"
 
 namespace {
 

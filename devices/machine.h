@@ -9,7 +9,9 @@
 
 extern std::vector<Component> machine_components;
 
-// Resets every component, in list order, to its power-on state.
+// Puts the devices on the bus's ports and in their event slots (also undoing
+// a test's recorders there), then resets every component, in list order, to
+// its power-on state.
 void machine_reset(CpuContext* ctx);
 
 // Every component's section in list order, in either direction. Reading

@@ -6,9 +6,9 @@
 #include "devices/spu.h"
 #include "devices/spu_envelope.h"
 #include "devices/spu_state.h"
-#include "frontend/settings.h"
 #include "runtime/host.h"
 #include "runtime/replacement_hooks.h"
+#include "runtime/settings.h"
 
 std::vector<s16> spu_output;
 

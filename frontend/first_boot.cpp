@@ -5,11 +5,11 @@
 
 #include "frontend/aspect.h"
 #include "frontend/sdl_video.h"
-#include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "render/renderer_kind.h"
 #include "render/vulkan_device.h"
 #include "runtime/log.h"
+#include "runtime/settings.h"
 
 namespace {
 

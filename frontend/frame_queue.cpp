@@ -6,13 +6,13 @@
 #include "frontend/frontend.h"
 #include "frontend/frontend_state.h"
 #include "frontend/sdl_clock.h"
-#include "frontend/settings.h"
 #include "frontend/ui/overlay.h"
 #include "render/frame_recording.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "render/present_frame.h"
 #include "render/vertex_cache.h"
+#include "runtime/settings.h"
 #include "runtime/sim60_switches.h"
 
 s32 interp_rate = 0;

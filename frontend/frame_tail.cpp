@@ -10,12 +10,12 @@
 #include "frontend/launch_options.h"
 #include "frontend/picture_convert.h"
 #include "frontend/sdl_clock.h"
-#include "frontend/settings.h"
 #include "frontend/ui/overlay.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "runtime/replacement_hooks.h"
 #include "runtime/service_hooks.h"
+#include "runtime/settings.h"
 
 std::atomic<u64> emulated_frames{0};
 std::atomic<u64> presented_images{0};

@@ -11,7 +11,6 @@
 #include "frontend/sdl_audio.h"
 #include "frontend/sdl_clock.h"
 #include "frontend/sdl_layer.h"
-#include "frontend/settings.h"
 #include "frontend/settings_apply.h"
 #include "frontend/settings_file.h"
 #include "frontend/system_report.h"
@@ -20,6 +19,7 @@
 #include "render/present.h"
 #include "render/renderer_kind.h"
 #include "runtime/log.h"
+#include "runtime/settings.h"
 
 namespace {
 

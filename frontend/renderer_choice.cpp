@@ -3,11 +3,11 @@
 #include "frontend/frontend_state.h"
 #include "frontend/launch_options.h"
 #include "frontend/restart.h"
-#include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "frontend/toast.h"
 #include "render/renderer_kind.h"
 #include "runtime/log.h"
+#include "runtime/settings.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "frontend/display_entries.h"
 #include "frontend/frontend_state.h"
 #include "frontend/sdl_video.h"
-#include "frontend/settings.h"
 #include "frontend/settings_apply.h"
 #include "frontend/settings_file.h"
 #include "render/hw_renderer.h"
@@ -14,6 +13,7 @@
 #include "runtime/log.h"
 #include "runtime/replacement_hooks.h"
 #include "runtime/service_hooks.h"
+#include "runtime/settings.h"
 
 namespace {
 

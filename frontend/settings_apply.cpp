@@ -6,10 +6,10 @@
 #include "frontend/aspect.h"
 #include "frontend/frontend_state.h"
 #include "frontend/sdl_video.h"
-#include "frontend/settings.h"
 #include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "runtime/service_hooks.h"
+#include "runtime/settings.h"
 
 s32 effective_render_scale(s32 scale, s32 aa, int window_pixel_height) {
     if (scale == 0) return 0;

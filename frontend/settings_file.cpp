@@ -11,9 +11,9 @@
 #include <filesystem>
 
 #include "frontend/input/bindings.h"
-#include "frontend/settings.h"
 #include "runtime/file_replace.h"
 #include "runtime/log.h"
+#include "runtime/settings.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "frontend/crash_guard.h"
 #include "frontend/frontend_state.h"
 #include "frontend/sdl_vulkan.h"
-#include "frontend/settings.h"
 #include "render/present.h"
 #include "render/renderer_kind.h"
+#include "runtime/settings.h"
 
 void (*window_create_fault)() = nullptr;
 

@@ -3,10 +3,10 @@
 // console's own routines do, so overlapping copies behave the same.
 #include <cstring>
 
-#include "devices/gpu.h"
 #include "runtime/bios_calls.h"
 #include "runtime/bios_memory.h"
 #include "runtime/bios_state.h"
+#include "runtime/device_ports.h"
 
 using namespace bios_regs;
 
@@ -105,6 +105,5 @@ void a0_heap_init(CpuContext* ctx) {
 }
 
 void a0_gpu_command(CpuContext* ctx) {
-    gpu_gp1_write(ctx, 0x01000000);  // reset the command buffer
-    gpu_gp0_write(ctx, ctx->r[a0]);
+    device_ports.gpu_bios_command(ctx, ctx->r[a0]);
 }

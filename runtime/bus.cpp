@@ -1,10 +1,6 @@
 #include "runtime/bus.h"
 
-#include "devices/cdrom.h"
-#include "devices/gpu.h"
-#include "devices/mdec.h"
-#include "devices/spu.h"
-#include "runtime/dma.h"
+#include "runtime/device_ports.h"
 #include "runtime/events.h"
 #include "runtime/journal.h"
 #include "runtime/log.h"
@@ -15,8 +11,6 @@
 
 u32 memory_control[16];
 u32 ram_size_register = ram_size_register_power_on;
-void (*bus_gp0_sink)(CpuContext* ctx, u32 word) = gpu_gp0_write;
-void (*bus_gp1_sink)(CpuContext* ctx, u32 word) = gpu_gp1_write;
 
 namespace {
 
@@ -66,13 +60,13 @@ bool drop_during_run() {
 
 u32 io_word_read(CpuContext* ctx, u32 word_addr) {
     if (word_addr == io_i_stat || word_addr == io_i_mask) return irq_register_read(word_addr & 4);
-    if (word_addr >= 0x1F801080 && word_addr <= 0x1F8010FF) return dma_read(word_addr);
+    if (word_addr >= 0x1F801080 && word_addr <= 0x1F8010FF) return device_ports.dma_read(word_addr);
     return timer_read(ctx, word_addr);
 }
 
 void io_word_write(CpuContext* ctx, u32 word_addr, u32 value) {
     if (word_addr == io_i_stat || word_addr == io_i_mask) return irq_register_write(ctx, word_addr & 4, value);
-    if (word_addr >= 0x1F801080 && word_addr <= 0x1F8010FF) return dma_write(ctx, word_addr, value);
+    if (word_addr >= 0x1F801080 && word_addr <= 0x1F8010FF) return device_ports.dma_write(ctx, word_addr, value);
     timer_write(ctx, word_addr, value);
 }
 
@@ -84,16 +78,16 @@ u32 bus_read(CpuContext* ctx, u32 addr, u32 width) {
     if (phys == 0x1F801060) return ram_size_register;
     if (is_irq_dma_timer(phys)) return (io_word_read(ctx, phys & ~3u) >> ((phys & 3) * 8)) & width_mask(width);
     if (in_range(phys, 0x1F801800, 0x1F801803)) {
-        u32 v = cd_data_read(ctx, phys & 3);
-        if (width > 1) v |= u32(cd_data_read(ctx, phys & 3)) << 8;
+        u32 v = device_ports.cd_read(ctx, phys & 3);
+        if (width > 1) v |= u32(device_ports.cd_read(ctx, phys & 3)) << 8;
         return v;
     }
-    if (phys == 0x1F801814) return gpu_read_status();
-    if (phys == 0x1F801810) return gpu_read_data(ctx);
-    if (phys == 0x1F801820 || phys == 0x1F801824) return mdec_read(phys & 4);
+    if (phys == 0x1F801814) return device_ports.gpu_status();
+    if (phys == 0x1F801810) return device_ports.gpu_read(ctx);
+    if (phys == 0x1F801820 || phys == 0x1F801824) return device_ports.mdec_read(phys & 4);
     if (in_range(phys, 0x1F801C00, 0x1F801FFF)) {
-        u32 v = spu_read(phys);
-        if (width == 4) v |= u32(spu_read(phys + 2)) << 16;
+        u32 v = device_ports.spu_read(phys);
+        if (width == 4) v |= u32(device_ports.spu_read(phys + 2)) << 16;
         return v;
     }
     if (in_range(phys, 0x1F000000, 0x1F7FFFFF)) return 0xFFFFFFFFu;
@@ -131,19 +125,19 @@ void bus_write(CpuContext* ctx, u32 addr, u32 value, u32 width) {
         return;
     }
     if (in_range(phys, 0x1F801800, 0x1F801803)) {
-        if (!drop_during_run()) cd_write(ctx, phys & 3, value & 0xFF);
+        if (!drop_during_run()) device_ports.cd_write(ctx, phys & 3, value & 0xFF);
         return;
     }
-    if (phys == 0x1F801814) return bus_gp1_sink(ctx, value);
-    if (phys == 0x1F801810) return bus_gp0_sink(ctx, value);
+    if (phys == 0x1F801814) return device_ports.gp1_write(ctx, value);
+    if (phys == 0x1F801810) return device_ports.gp0_write(ctx, value);
     if (phys == 0x1F801820 || phys == 0x1F801824) {
-        if (!drop_during_run()) mdec_write(phys & 4, value);
+        if (!drop_during_run()) device_ports.mdec_write(phys & 4, value);
         return;
     }
     if (in_range(phys, 0x1F801C00, 0x1F801FFF)) {
         if (drop_during_run()) return;
-        spu_write(ctx, phys, value);
-        if (width == 4) spu_write(ctx, phys + 2, value >> 16);
+        device_ports.spu_write(ctx, phys, value);
+        if (width == 4) device_ports.spu_write(ctx, phys + 2, value >> 16);
         return;
     }
     if (in_range(phys, 0x1F802000, 0x1F802FFF)) return;

@@ -11,11 +11,6 @@ extern u32 memory_control[16];
 extern u32 ram_size_register;
 constexpr u32 ram_size_register_power_on = 0x00000B88;
 
-// The GPU's two ports as CPU stores reach them: the GPU's own, or recorders
-// in tests that check the exact word streams a routine sends.
-extern void (*bus_gp0_sink)(CpuContext* ctx, u32 word);
-extern void (*bus_gp1_sink)(CpuContext* ctx, u32 word);
-
 // An I/O read of `width` bytes (1, 2 or 4) at a naturally aligned address
 // outside RAM and the scratchpad.
 u32 bus_read(CpuContext* ctx, u32 addr, u32 width);

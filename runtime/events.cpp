@@ -1,10 +1,7 @@
 #include "runtime/events.h"
 
-#include "devices/cdrom.h"
-#include "devices/gpu.h"
-#include "devices/spu.h"
 #include "runtime/bios.h"
-#include "runtime/dma.h"
+#include "runtime/device_ports.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
 #include "runtime/nonlocal.h"
@@ -16,21 +13,10 @@
 Scheduler sched;
 u32 i_stat = 0;
 u32 i_mask = 0;
+u8 gpu_new_image_flag = 0;
 PresentState present_state;
-
 EventAction event_actions[event_slot_count] = {
-    nullptr,  // the scanline clock
-    cd_response_event,
-    cd_sector_event,
-    [](CpuContext* ctx) { dma_complete(ctx, 2); },
-    [](CpuContext* ctx) { dma_complete(ctx, 3); },
-    [](CpuContext* ctx) { dma_complete(ctx, 4); },
-    [](CpuContext* ctx) { dma_complete(ctx, 1); },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    sio_ack_event,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, sio_ack_event,
 };
 
 namespace {
@@ -80,12 +66,12 @@ void apply_early_override(GpuDisplayInfo& info) {
 
 void vertical_blank(CpuContext* ctx) {
     raise_irq(ctx, irq_vblank);
-    gpu_vblank_frame();
+    device_ports.gpu_vblank();
     bios_vblank(ctx);
-    spu_tick(ctx);
+    device_ports.spu_frame(ctx);
     if (present_state.frame_pending) {
         GpuDisplayInfo info;
-        gpu_display_info(info);
+        device_ports.gpu_display(info);
         apply_early_override(info);
         present(ctx, info);
     }
@@ -104,7 +90,7 @@ void pending_line(CpuContext* ctx) {
         if (present_state.held_frame_done) return;
         present_state.held_frame_done = 1;
         GpuDisplayInfo info;
-        gpu_display_info(info);
+        device_ports.gpu_display(info);
         if (present_state.early_presented && info.x == present_state.early_x && info.y == present_state.early_y) {
             present_state.early_presented = 0;
             return;
@@ -115,7 +101,7 @@ void pending_line(CpuContext* ctx) {
     present_state.lines_since_vblank++;
     if (present_state.lines_since_vblank == 22 && __builtin_popcount(present_state.new_image_history) <= 6) {
         GpuDisplayInfo info;
-        gpu_display_info(info);
+        device_ports.gpu_display(info);
         apply_early_override(info);
         present(ctx, info);
     }
@@ -124,7 +110,7 @@ void pending_line(CpuContext* ctx) {
 void scanline_event(CpuContext* ctx) {
     sched.scanline = sched.scanline + 1 == scanlines_per_frame ? 0 : sched.scanline + 1;
     timers_scanline(ctx);
-    spu_catch_up();
+    device_ports.spu_catch_up();
     host.present_pending();
     if (sched.scanline == vblank_scanline) vertical_blank(ctx);
     else if (present_state.frame_pending) pending_line(ctx);
@@ -230,9 +216,9 @@ void check_events(CpuContext* ctx) {
 void present_early(CpuContext* ctx) {
     if (!present_state.frame_pending) return;
     GpuDisplayInfo fresh;
-    if (!gpu_fresh_full_frame(fresh)) return;
+    if (!device_ports.gpu_fresh_frame(fresh)) return;
     GpuDisplayInfo shown;
-    gpu_display_info(shown);
+    device_ports.gpu_display(shown);
     if (fresh.x == shown.x && fresh.y == shown.y) return;
     present_state.early_x = fresh.x;
     present_state.early_y = fresh.y;

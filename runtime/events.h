@@ -53,8 +53,9 @@ enum IrqBit : u32 {
     irq_spu = 1u << 9,
 };
 
-// What each slot does when it is due (slot 0, the scanline clock, is the
-// event check's own work and re-arms itself).
+// What each slot does when it is due; the machine (devices/machine.h) puts the
+// devices' work in the slots of the drive and the DMA channels at each reset.
+// Slot 0, the scanline clock, is the event check's own work and re-arms itself.
 using EventAction = void (*)(CpuContext*);
 extern EventAction event_actions[event_slot_count];
 
@@ -77,6 +78,10 @@ u32 irq_register_read(u32 sel);
 void irq_register_write(CpuContext* ctx, u32 sel, u32 value);
 
 u32 scanline_current();
+
+// Set by a display-start command outside speculative runs; read and cleared by
+// the scanline work when it decides what to present.
+extern u8 gpu_new_image_flag;
 
 // Presentation of a full frame drawn outside the displayed area, after a long
 // GPU display list; and the reset of that mark after a large picture upload.

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frontend/settings.h"
 #include "runtime/gte_capture.h"
 #include "runtime/gte_registers.h"
 #include "runtime/gte_tables.h"
 #include "runtime/render_hooks.h"
+#include "runtime/settings.h"
 #include "runtime/speculative_run.h"
 
 GtePrecise gte_precise{1, 0};

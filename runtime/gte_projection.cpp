@@ -1,9 +1,9 @@
 #include "runtime/gte_projection.h"
 
-#include "frontend/settings.h"
 #include "runtime/gte_capture.h"
 #include "runtime/gte_divide.h"
 #include "runtime/gte_precise.h"
+#include "runtime/settings.h"
 
 namespace {
 

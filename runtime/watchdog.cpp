@@ -4,14 +4,14 @@
 #include <cstring>
 #include <thread>
 
-#include "devices/cdrom.h"
 #include "frontend/frontend.h"
 #include "runtime/memory.h"
 
-std::atomic<u32> watchdog_registers[32];
+std::atomic<u64> watchdog_registers[16];
 std::atomic<u64> watchdog_cycles{0};
 // 0 idle, 1 a snapshot wanted, 2 the main thread copying, 3 ready.
 std::atomic<int> watchdog_request{0};
+void (*watchdog_publish_devices)() = [] {};
 
 namespace {
 
@@ -26,7 +26,11 @@ constexpr int snapshot_wait_ms = 2000;
 WatchdogSnapshot handed_over;
 
 void copy_published_registers(WatchdogSnapshot& snap) {
-    for (int i = 0; i < 32; i++) snap.r[i] = watchdog_registers[i].load(std::memory_order_relaxed);
+    for (int i = 0; i < 16; i++) {
+        const u64 pair = watchdog_registers[i].load(std::memory_order_relaxed);
+        snap.r[2 * i] = u32(pair);
+        snap.r[2 * i + 1] = u32(pair >> 32);
+    }
     snap.cycles = watchdog_cycles.load(std::memory_order_relaxed);
 }
 
@@ -69,7 +73,7 @@ void watchdog_serve(const CpuContext* ctx) {
     std::memcpy(handed_over.r, ctx->r, sizeof handed_over.r);
     handed_over.cycles = ctx->cycles;
     handed_over.ram.assign(ram, ram + ram_size);
-    cd_status_publish();
+    watchdog_publish_devices();
     watchdog_request.store(ready, std::memory_order_release);
 }
 

@@ -47,15 +47,19 @@ void watchdog_start();
 WatchdogSnapshot watchdog_snapshot(int wait_ms);
 
 // Main-thread side, at every event check: publishes the registers and hands a
-// snapshot over when the watchdog asked for one, publishing the drive's status
-// line with it.
-extern std::atomic<u32> watchdog_registers[32];
+// snapshot over when the watchdog asked for one, calling
+// watchdog_publish_devices with it (the machine publishes the drive's status
+// line there).
+// Two registers a word, low one first, so that publishing costs 16 stores.
+extern std::atomic<u64> watchdog_registers[16];
 extern std::atomic<u64> watchdog_cycles;
 extern std::atomic<int> watchdog_request;
 void watchdog_serve(const CpuContext* ctx);
+extern void (*watchdog_publish_devices)();
 
 inline void watchdog_publish(const CpuContext* ctx) {
-    for (int i = 0; i < 32; i++) watchdog_registers[i].store(ctx->r[i], std::memory_order_relaxed);
+    for (int i = 0; i < 16; i++)
+        watchdog_registers[i].store(u64(ctx->r[2 * i]) | u64(ctx->r[2 * i + 1]) << 32, std::memory_order_relaxed);
     watchdog_cycles.store(ctx->cycles, std::memory_order_relaxed);
     if (CVX_UNLIKELY(watchdog_request.load(std::memory_order_relaxed) != 0)) watchdog_serve(ctx);
 }

@@ -1,7 +1,7 @@
 #include "services/left_out_calls.h"
 
-#include "frontend/settings.h"
 #include "runtime/dispatch.h"
+#include "runtime/settings.h"
 #include "runtime/sim60_switches.h"
 
 bool frame_rate_call_left_out(u32 site) {

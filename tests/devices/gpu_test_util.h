@@ -5,9 +5,9 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
-#include "frontend/settings.h"
 #include "replacements/screens_standin.h"
 #include "replacements/texreplace_standin.h"
+#include "runtime/settings.h"
 #include "tests/support/machine.h"
 
 inline void gp0(std::initializer_list<u32> words) {

@@ -12,7 +12,7 @@
 #include "frontend/screens/screens_standin.h"
 #include "frontend/sdl_events.h"
 #include "frontend/sdl_layer.h"
-#include "frontend/settings.h"
+#include "runtime/settings.h"
 #include "tests/frontend/settings_fixture.h"
 #include "tests/support/frame_tail_view.h"
 

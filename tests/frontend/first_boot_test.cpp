@@ -5,9 +5,9 @@
 
 #include "frontend/first_boot.h"
 #include "frontend/sdl_layer.h"
-#include "frontend/settings.h"
 #include "render/renderer_kind.h"
 #include "render/vulkan_device.h"
+#include "runtime/settings.h"
 #include "tests/frontend/settings_fixture.h"
 #include "tests/support/present_window.h"
 

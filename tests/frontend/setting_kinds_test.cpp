@@ -5,12 +5,12 @@
 #include <string>
 
 #include "frontend/setting_kinds.h"
-#include "frontend/settings.h"
 #include "render/hw_renderer.h"
 #include "render/hw_renderer_state.h"
 #include "render/renderer_kind.h"
 #include "replacements/game_font_standin.h"
 #include "replacements/texreplace_standin.h"
+#include "runtime/settings.h"
 #include "services/cheats.h"
 #include "tests/frontend/settings_fixture.h"
 

@@ -3,10 +3,9 @@
 #include <string>
 
 #include "frontend/frontend_state.h"
-#include "frontend/settings.h"
 #include "frontend/settings_apply.h"
 #include "render/hw_renderer.h"
-#include "render/hw_renderer.h"
+#include "runtime/settings.h"
 #include "services/sim60.h"
 #include "tests/frontend/settings_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "frontend/input/bindings.h"
-#include "frontend/settings.h"
 #include "frontend/settings_file.h"
+#include "runtime/settings.h"
 #include "tests/frontend/settings_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "frontend/input/bindings.h"
-#include "frontend/settings.h"
 #include "render/hw_renderer.h"
 #include "render/hw_renderer_state.h"
 #include "render/renderer_kind.h"
+#include "runtime/settings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "frontend/input/bindings.h"
-#include "frontend/settings.h"
 #include "frontend/settings_file.h"
+#include "runtime/settings.h"
 #include "tests/fuzz/support/harness.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // then the three devices used on from what it took.
 //
 // Input: the section.
+#include "devices/dtms_section.h"
 #include "runtime/bus.h"
-#include "runtime/dtms_section.h"
 #include "tests/fuzz/support/section_harness.h"
 #include "tests/support/machine.h"
 

@@ -8,12 +8,12 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
-#include "frontend/settings.h"
 #include "render/gl_functions.h"
 #include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "render/renderer_kind.h"
+#include "runtime/settings.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/machine.h"
 

@@ -2,8 +2,8 @@
 
 #include "devices/cdrom.h"
 #include "devices/cdrom_state.h"
+#include "devices/dma.h"
 #include "runtime/bus.h"
-#include "runtime/dma.h"
 #include "runtime/events.h"
 #include "runtime/kit.h"
 #include "runtime/log.h"

@@ -10,8 +10,8 @@
 #include "frontend/frame_tail.h"
 #include "runtime/events.h"
 #include "runtime/host.h"
-#include "runtime/nonlocal.h"
 #include "runtime/log.h"
+#include "runtime/nonlocal.h"
 #include "tests/support/frame_tail_view.h"
 #include "tests/support/machine.h"
 

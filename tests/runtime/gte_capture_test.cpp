@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "devices/gpu_prim_lists.h"
-#include "frontend/settings.h"
 #include "runtime/gte.h"
 #include "runtime/gte_capture.h"
 #include "runtime/gte_shadow_state.h"
 #include "runtime/gte_tables.h"
+#include "runtime/settings.h"
 #include "tests/runtime/gte_test_machine.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <random>
 #include <string>
 
-#include "frontend/settings.h"
 #include "runtime/gte.h"
 #include "runtime/gte_stats.h"
 #include "runtime/log.h"
+#include "runtime/settings.h"
 #include "tests/runtime/gte_test_machine.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "devices/gpu_prim_lists.h"
-#include "frontend/settings.h"
 #include "render/vertex_cache_standin.h"
 #include "runtime/gte.h"
 #include "runtime/gte_shadow_lookup.h"
@@ -9,6 +8,7 @@
 #include "runtime/gte_stats.h"
 #include "runtime/gte_tables.h"
 #include "runtime/kit.h"
+#include "runtime/settings.h"
 #include "runtime/speculative_run.h"
 #include "tests/runtime/gte_test_machine.h"
 

@@ -1,8 +1,8 @@
 // Shared set-up of the GTE tests: a fresh machine with no widescreen
 // narrowing, and the translation register written as a vector.
 #pragma once
-#include "frontend/settings.h"
 #include "runtime/gte.h"
+#include "runtime/settings.h"
 #include "tests/support/machine.h"
 
 inline CpuContext* gte_machine() {

@@ -10,12 +10,12 @@
 #include <initializer_list>
 #include <sstream>
 
-#include "frontend/settings.h"
 #include "runtime/dispatch.h"
 #include "runtime/events.h"
 #include "runtime/gte.h"
 #include "runtime/interpreter.h"
 #include "runtime/memory.h"
+#include "runtime/settings.h"
 #include "services/sim60.h"
 #include "tests/support/machine.h"
 

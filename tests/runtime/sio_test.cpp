@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "devices/dma.h"
+#include "devices/dtms_section.h"
 #include "frontend/input.h"
 #include "runtime/bus.h"
-#include "runtime/dma.h"
-#include "runtime/dtms_section.h"
 #include "runtime/events.h"
 #include "runtime/sio.h"
 #include "runtime/timers.h"

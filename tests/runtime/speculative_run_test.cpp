@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "devices/dma.h"
 #include "runtime/bus.h"
 #include "runtime/dispatch.h"
-#include "runtime/dma.h"
 #include "runtime/events.h"
 #include "runtime/gte_shadow_state.h"
 #include "runtime/journal.h"

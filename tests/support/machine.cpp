@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "app/wiring.h"
-#include "devices/cdrom.h"
-#include "devices/gpu.h"
 #include "devices/machine.h"
 #include "devices/spu.h"
 #include "game/engine/cd_file.h"
 #include "game/stream/cd_lib_standin.h"
-#include "runtime/bus.h"
 #include "runtime/code_sites.h"
 #include "runtime/dispatch.h"
-#include "runtime/dma.h"
 #include "runtime/test_seam.h"
 #include "services/menu_flames_standin.h"
 #include "services/voice_clips_standin.h"
@@ -30,15 +26,10 @@ CpuContext* test_machine_reset() {
     seam_clear();
     code_sites_reset(*game_functions.sites);
     frame_tail_reset();
-    cd_audio_sink[cd_target_cd_input] = spu_cd_input_push;
-    cd_audio_sink[cd_target_voice_input] = spu_voice_input_push;
     voice_clips_standin = VoiceClipsStandin{};
     cd_lib_standin = CdLibStandin{};
     archive_directory_end = 0;
     menu_flames_standin_answer = nullptr;
-    dma_gp0_sink = gpu_gp0_write;
-    bus_gp0_sink = gpu_gp0_write;
-    bus_gp1_sink = gpu_gp1_write;
     machine_reset(&cpu);
     return &cpu;
 }

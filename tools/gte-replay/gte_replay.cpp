@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "frontend/settings.h"
 #include "runtime/gte.h"
+#include "runtime/settings.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The driver's hardware reset and GPU-kind detection, the byte fill, and the
 // register operations: list DMA, ordering-table clear, command words, GP1
 // parameters and information reads.
+#include "runtime/device_ports.h"
 #include "tests/game/gpu_lib/gpu_lib_machine.h"
 
 using namespace gpu_test;
@@ -59,7 +60,7 @@ TEST(GpuDriverReset, EachLevelTouchesTheHardwareAsItsPathSays) {
 TEST(GpuTypeDetect, AnOlderGpuGetsTheDrawingModeWordWithBit12) {
     CpuContext* ctx = gpu_lib_machine();
     // This GPU answers a version request with its drawing area's top-left.
-    bus_gp1_sink = [](CpuContext* c, u32 word) { record_gp1(c, word == 0x10000007 ? 0x10000003 : word); };
+    device_ports.gp1_write = [](CpuContext* c, u32 word) { record_gp1(c, word == 0x10000007 ? 0x10000003 : word); };
     gpu_gp0_write(ctx, 0xe3000000 | (5 << 10) | 7);
     gpu_gp0_write(ctx, 0xe1000000 | 0x3ff);
     u32 status = gpu_read_status();

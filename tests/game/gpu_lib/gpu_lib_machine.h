@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/dma.h"
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
 #include "game/gpu_lib/draw_entries.h"
@@ -20,7 +21,7 @@
 #include "game/gpu_lib/register_ops.h"
 #include "game/gpu_lib/transfers.h"
 #include "runtime/bus.h"
-#include "runtime/dma.h"
+#include "runtime/device_ports.h"
 #include "runtime/test_seam.h"
 #include "tests/game/startup/startup_machine.h"
 
@@ -140,8 +141,8 @@ inline CpuContext* gpu_lib_machine_unreset() {
     gpu_lib_game_data();
     port_words.clear();
     trace_calls.clear();
-    bus_gp0_sink = record_gp0;
-    bus_gp1_sink = record_gp1;
+    device_ports.gp0_write = record_gp0;
+    device_ports.gp1_write = record_gp1;
     dma_gp0_sink = record_dma;
     seam_replace(trace_fn, [](CpuContext* c) {
         trace_calls.push_back({c->r[4], c->r[5], c->r[6], c->r[7], ram_read32(c->r[29] + 16)});

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "devices/dma.h"
 #include "devices/spu.h"
 #include "devices/spu_state.h"
 #include "game/spu_lib1/spu_lib_words.h"
-#include "runtime/dma.h"
 #include "tests/game/startup/startup_machine.h"
 #include "tests/support/spu_fresh.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "devices/dma.h"
 #include "runtime/bus.h"
-#include "runtime/dma.h"
 #include "runtime/test_seam.h"
 #include "tests/game/startup/startup_machine.h"
 

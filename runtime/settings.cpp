@@ -1,4 +1,4 @@
-#include "frontend/settings.h"
+#include "runtime/settings.h"
 
 s32 setting_gfx_scale = 5;
 s32 setting_gfx_aspect = 1;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "devices/dma.h"
 #include "devices/gpu.h"
 #include "devices/gpu_pass_marks.h"
 #include "runtime/bus.h"
-#include "runtime/dma.h"
 #include "runtime/events.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"

@@ -1,4 +1,4 @@
-#include "runtime/dma.h"
+#include "devices/dma.h"
 
 #include <vector>
 

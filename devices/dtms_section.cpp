@@ -1,8 +1,8 @@
-#include "runtime/dtms_section.h"
+#include "devices/dtms_section.h"
 
 #include <cstring>
 
-#include "runtime/dma.h"
+#include "devices/dma.h"
 #include "runtime/sio.h"
 #include "runtime/timers.h"
 
