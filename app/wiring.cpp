@@ -3,7 +3,9 @@
 #include "frontend/audio_feed.h"
 #include "frontend/frontend.h"
 #include "frontend/input.h"
-#include "frontend/sdl_layer.h"
+#include "frontend/ui/ui_textures.h"
+#include "platform/sdl_layer.h"
+#include "render/overlay_surface.h"
 #include "render/vertex_cache.h"
 #include "replacements/fmv.h"
 #include "replacements/fmv_video.h"
@@ -43,6 +45,7 @@ void wire_host() {
 void wire_render() {
     render_hooks.vertex_transform = vertex_cache_store_entry;
     render_hooks.vertex = vertex_cache_store;
+    overlay_renderer_closing = ui_release_textures;
 }
 
 void wire_services() {

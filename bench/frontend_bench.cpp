@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "frontend/audio_queue.h"
 #include "frontend/frame_queue.h"
 #include "frontend/frontend.h"
 #include "frontend/picture_convert.h"
+#include "platform/audio_queue.h"
 
 namespace {
 

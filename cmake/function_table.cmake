@@ -26,5 +26,5 @@ function(corvanix_function_table target)
     COMMENT "Collecting the MIPS entries for ${target}"
     VERBATIM)
   add_library(${target} STATIC ${out})
-  target_link_libraries(${target} PUBLIC corvanix_core)
+  target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvanix_runtime>")
 endfunction()

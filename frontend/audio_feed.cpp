@@ -4,7 +4,7 @@
 
 #include "frontend/frame_tail.h"
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_audio.h"
+#include "platform/sdl_audio.h"
 #include "runtime/service_hooks.h"
 
 s32 audio_queue_min = 0x40000000;

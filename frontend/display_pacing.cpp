@@ -1,7 +1,7 @@
 #include "frontend/display_pacing.h"
 
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_video.h"
+#include "platform/sdl_video.h"
 #include "render/present.h"
 #include "runtime/log.h"
 

@@ -5,9 +5,9 @@
 #include "frontend/input.h"
 #include "frontend/screens/controls_screen.h"
 #include "frontend/screens/settings_screen.h"
-#include "frontend/sdl_clock.h"
-#include "frontend/sdl_events.h"
 #include "frontend/settings_apply.h"
+#include "platform/sdl_clock.h"
+#include "platform/sdl_events.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/aspect.h"
-#include "frontend/sdl_video.h"
 #include "frontend/settings_file.h"
+#include "platform/sdl_video.h"
+#include "render/aspect.h"
 #include "render/renderer_kind.h"
 #include "render/vulkan_device.h"
 #include "runtime/log.h"

@@ -7,7 +7,7 @@
 #include "frontend/frame_tail.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_clock.h"
+#include "platform/sdl_clock.h"
 #include "render/present.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "frontend/frame_tail.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_video.h"
+#include "platform/sdl_video.h"
 #include "runtime/log.h"
 
 FrameStats frame_stats;

@@ -4,9 +4,9 @@
 
 #include "frontend/display_entries.h"
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_video.h"
 #include "frontend/settings_apply.h"
 #include "frontend/settings_file.h"
+#include "platform/sdl_video.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
 #include "render/renderer_kind.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "devices/gpu.h"
-#include "frontend/aspect.h"
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_video.h"
+#include "platform/sdl_video.h"
+#include "render/aspect.h"
 #include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "runtime/service_hooks.h"

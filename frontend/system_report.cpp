@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "frontend/sdl_layer.h"
 #include "frontend/settings_file.h"
+#include "platform/sdl_layer.h"
 #include "runtime/log.h"
 
 namespace {

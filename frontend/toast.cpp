@@ -1,6 +1,6 @@
 #include "frontend/toast.h"
 
-#include "frontend/sdl_clock.h"
+#include "platform/sdl_clock.h"
 #include "runtime/log.h"
 
 std::string toast_text;

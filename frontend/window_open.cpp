@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "frontend/aspect.h"
 #include "frontend/crash_guard.h"
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_vulkan.h"
+#include "render/aspect.h"
 #include "render/present.h"
 #include "render/renderer_kind.h"
+#include "render/vk_window.h"
 #include "runtime/settings.h"
 
 void (*window_create_fault)() = nullptr;
@@ -27,7 +27,7 @@ WindowSize window_size_for(s32 aspect, int scale, const DisplayBounds* usable) {
 bool window_open(s32 kind, const WindowRequest& request) {
     renderer_kind_set(kind);
     if (kind == renderer_opengl) sdl_gl_request_core_33();
-    else sdl_vulkan_install();
+    else vk_window_system_use_sdl();
     sdl_window_activate_when_shown(!request.background);
     u32 flags = window_resizable | (kind == renderer_opengl ? window_opengl : window_vulkan);
     if (setting_fullscreen) flags |= window_fullscreen;

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "frontend/sdl_video.h"
+#include "platform/sdl_video.h"
 #include "runtime/types.h"
 
 struct WindowRequest {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "frontend/sdl_video.h"
+#include "platform/sdl_video.h"
 #include "render/gl_backend_state.h"
 #include "render/hw_blend.h"
 #include "render/hw_renderer_state.h"

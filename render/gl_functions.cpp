@@ -1,6 +1,6 @@
 #include "render/gl_functions.h"
 
-#include "frontend/sdl_video.h"
+#include "platform/sdl_video.h"
 #include "runtime/log.h"
 
 GlFunctions gl;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/sdl_layer.h"
-#include "frontend/sdl_surface.h"
-#include "frontend/sdl_video.h"
-#include "frontend/ui/ui_textures.h"
+#include "platform/sdl_layer.h"
+#include "platform/sdl_surface.h"
+#include "platform/sdl_video.h"
 #include "render/present_rect.h"
 #include "runtime/log.h"
 
 OverlaySurface overlay_surface;
+void (*overlay_renderer_closing)(SDL_Renderer* renderer) = [](SDL_Renderer*) {};
 
 OverlaySize overlay_surface_size(int window_width, int window_height) {
     const int h = std::clamp(std::min(window_width * 3 / 4, window_height), 480, 2160);
@@ -70,7 +70,7 @@ void overlay_surface_flush() {
 void overlay_surface_free() {
     OverlaySurface& o = overlay_surface;
     if (o.renderer) {
-        ui_release_textures(o.renderer);
+        overlay_renderer_closing(o.renderer);
         sdl_renderer_destroy(o.renderer);
     }
     if (o.surface) sdl_surface_free(o.surface);

@@ -44,3 +44,6 @@ const u8* overlay_surface_pixels(int& pitch);
 void overlay_surface_changed_rows(std::vector<u8>& held, const std::function<void(int y0, int y1)>& upload);
 // Releases the renderer (with the UI's textures made for it) and the surface.
 void overlay_surface_free();
+// Called with the renderer just before it is destroyed, so that textures made
+// for it go with it (app/ puts the UI's release here).
+extern void (*overlay_renderer_closing)(SDL_Renderer* renderer);

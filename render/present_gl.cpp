@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "frontend/sdl_layer.h"
-#include "frontend/sdl_video.h"
+#include "platform/sdl_layer.h"
+#include "platform/sdl_video.h"
 #include "render/gl_backend.h"
 #include "render/last_frame.h"
 #include "render/overlay_surface.h"

@@ -3,7 +3,7 @@
 // and the buffer swap.
 #include <algorithm>
 
-#include "frontend/sdl_video.h"
+#include "platform/sdl_video.h"
 #include "render/overlay_surface.h"
 #include "render/present_gl.h"
 #include "render/present_gl_state.h"

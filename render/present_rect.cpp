@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "frontend/aspect.h"
-#include "frontend/sdl_video.h"
+#include "platform/sdl_video.h"
+#include "render/aspect.h"
 
 PictureRect game_picture_rect;
 SDL_Window* present_window = nullptr;

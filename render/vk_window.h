@@ -19,3 +19,6 @@ struct VulkanWindowSystem {
     std::string (*error)() = nullptr;
 };
 extern VulkanWindowSystem vk_window_system;
+
+// Fills the table with the SDL layer's functions.
+void vk_window_system_use_sdl();

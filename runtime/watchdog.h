@@ -1,31 +1,12 @@
-// The freeze and stall watchdog: a background thread that looks once a second
-// whether emulated frames and new images still come, and writes a report to
-// standard error when they do not. It never stops or changes the emulation.
-//
-// The thread reads only what the main thread publishes for it: the frame and
-// image counters and the modal-screen flag (atomics of the front end), the
-// registers and cycle counter stored at every event check, and, for a report,
-// a copy of RAM that the main thread takes at its next event check on request.
+// The main thread's side of the freeze and stall watchdog (app/watchdog_thread.h):
+// the registers and the cycle counter published at every event check, and a
+// snapshot with a copy of RAM handed over at the next event check when the
+// watchdog asks for one.
 #pragma once
 #include <atomic>
-#include <cstdio>
 #include <vector>
 
 #include "runtime/cpu_context.h"
-
-// The thread's own counting between ticks.
-struct WatchdogState {
-    u64 previous_frames = ~u64(0);
-    u64 previous_images = ~u64(0);
-    int freeze_seconds = 0;
-    int stall_seconds = 0;
-};
-
-enum class WatchdogVerdict { none, freeze, stall };
-
-// One second of watching, from the counts read now; reports only once the
-// context is published.
-WatchdogVerdict watchdog_tick(WatchdogState& state, u64 frames, u64 images, bool modal_open, bool context_published);
 
 // What a report shows of the machine.
 struct WatchdogSnapshot {
@@ -33,14 +14,6 @@ struct WatchdogSnapshot {
     u64 cycles;
     std::vector<u8> ram;  // main RAM, or empty when the emulation did not hand a copy over
 };
-
-// Writes one report to `out`: the message line, the registers, the candidate
-// return addresses on the stack, the drive's state for a stall, and the RAM
-// dump to debug/freeze_ram.bin.
-void watchdog_report(std::FILE* out, const char* message, u64 frame, bool with_drive, const WatchdogSnapshot& snap);
-
-// Starts the detached watchdog thread.
-void watchdog_start();
 
 // Asks the main thread for a snapshot and waits for it up to `wait_ms`; without
 // an answer the snapshot holds the registers last published and no RAM.

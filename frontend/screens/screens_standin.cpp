@@ -4,7 +4,7 @@
 #include "frontend/screens/controls_screen.h"
 #include "frontend/screens/screens_standin.h"
 #include "frontend/screens/settings_screen.h"
-#include "frontend/sdl_clock.h"
+#include "platform/sdl_clock.h"
 
 ScreensOpened screens_opened;
 

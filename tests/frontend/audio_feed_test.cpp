@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "frontend/audio_feed.h"
-#include "frontend/audio_queue.h"
 #include "frontend/frame_tail.h"
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_audio.h"
-#include "frontend/sdl_layer.h"
 #include "frontend/tail_harness.h"
+#include "platform/audio_queue.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_layer.h"
 #include "services/rewind_standin.h"
 #include "tests/support/frame_tail_view.h"
 #include "tests/support/machine.h"

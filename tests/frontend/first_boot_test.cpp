@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frontend/first_boot.h"
-#include "frontend/sdl_layer.h"
+#include "platform/sdl_layer.h"
 #include "render/renderer_kind.h"
 #include "render/vulkan_device.h"
 #include "runtime/settings.h"

@@ -10,7 +10,7 @@
 #include "frontend/frame_tail.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_state.h"
-#include "frontend/sdl_clock.h"
+#include "platform/sdl_clock.h"
 #include "render/hwr_interpolate_standin.h"
 #include "tests/support/frame_tail_view.h"
 #include "tests/support/recording_present.h"

@@ -6,8 +6,8 @@
 // boot file.
 #include <cstring>
 
+#include "app/startup.h"
 #include "runtime/function_table.h"
-#include "runtime/startup.h"
 #include "tests/fuzz/support/harness.h"
 
 namespace {

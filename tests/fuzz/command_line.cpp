@@ -2,10 +2,10 @@
 #include <climits>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "frontend/frontend.h"
 #include "frontend/launch_options.h"
 #include "frontend/scripted_input.h"
-#include "runtime/command_line.h"
 #include "runtime/cpu_context.h"
 #include "runtime/log.h"
 #include "services/sim60.h"

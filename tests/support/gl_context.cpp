@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "frontend/sdl_layer.h"
-#include "frontend/sdl_video.h"
+#include "platform/sdl_layer.h"
+#include "platform/sdl_video.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "frontend/sdl_layer.h"
-#include "frontend/sdl_video.h"
-#include "frontend/sdl_vulkan.h"
+#include "platform/sdl_layer.h"
+#include "platform/sdl_video.h"
 #include "render/present.h"
 #include "render/present_gl.h"
 #include "render/vk_present.h"
+#include "render/vk_window.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool present_window_open(int width, int height, s32 kind) {
         return false;
     }
     renderer_kind_set(kind);
-    if (kind == renderer_vulkan) sdl_vulkan_install();
+    if (kind == renderer_vulkan) vk_window_system_use_sdl();
     else sdl_gl_request_core_33();
     const char* name = renderer_kind_name(kind);
     window = sdl_create_window("presentation test", width, height,

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/boot_executable.h"
+#include "app/startup.h"
+#include "devices/boot_executable.h"
 #include "runtime/code_sites.h"
 #include "runtime/dispatch.h"
 #include "runtime/kit.h"
 #include "runtime/memory.h"
 #include "runtime/nonlocal.h"
-#include "runtime/startup.h"
 #include "services/state_resume_standin.h"
 #include "tests/support/call_trace.h"
 #include "tests/support/machine.h"

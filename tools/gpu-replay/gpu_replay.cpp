@@ -19,8 +19,8 @@
 
 #include "devices/gpu.h"
 #include "devices/gpu_state.h"
-#include "frontend/sdl_layer.h"
-#include "frontend/sdl_video.h"
+#include "platform/sdl_layer.h"
+#include "platform/sdl_video.h"
 #include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/boot_executable.h"
 #include "devices/disc_image.h"
-#include "runtime/boot_executable.h"
 #include "runtime/code_sites.h"
 
 namespace {

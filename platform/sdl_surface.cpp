@@ -1,4 +1,4 @@
-#include "frontend/sdl_surface.h"
+#include "platform/sdl_surface.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl_gamepad.h"
+#include "platform/sdl_gamepad.h"
 
 #include <SDL.h>
 

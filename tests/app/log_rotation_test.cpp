@@ -7,7 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "runtime/log_rotation.h"
+#include "app/log_rotation.h"
 #include "tests/support/machine.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "runtime/crash_report.h"
+#include "app/crash_report.h"
 
 #include <pthread.h>
 #include <signal.h>

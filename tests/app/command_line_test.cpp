@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "app/command_line.h"
 #include "frontend/frontend_state.h"
 #include "frontend/launch_options.h"
 #include "frontend/scripted_input.h"
-#include "runtime/command_line.h"
 #include "runtime/log.h"
 #include "services/sim60.h"
 #include "tests/support/machine.h"

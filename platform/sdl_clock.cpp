@@ -1,4 +1,4 @@
-#include "frontend/sdl_clock.h"
+#include "platform/sdl_clock.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "runtime/log_rotation.h"
+#include "app/log_rotation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

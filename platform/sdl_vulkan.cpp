@@ -1,10 +1,8 @@
-#include "frontend/sdl_vulkan.h"
+#include "platform/sdl_vulkan.h"
 
 #include <SDL.h>
 #include <SDL_vulkan.h>
 
-#include "frontend/sdl_layer.h"
-#include "render/vk_window.h"
 
 std::vector<const char*> sdl_vulkan_instance_extensions(SDL_Window* window) {
     unsigned count = 0;
@@ -20,10 +18,3 @@ bool sdl_vulkan_create_surface(SDL_Window* window, VkInstance instance, VkSurfac
 }
 
 void sdl_vulkan_drawable_size(SDL_Window* window, int& w, int& h) { SDL_Vulkan_GetDrawableSize(window, &w, &h); }
-
-void sdl_vulkan_install() {
-    vk_window_system.instance_extensions = sdl_vulkan_instance_extensions;
-    vk_window_system.create_surface = sdl_vulkan_create_surface;
-    vk_window_system.size_in_pixels = sdl_vulkan_drawable_size;
-    vk_window_system.error = sdl_error;
-}

@@ -1,8 +1,8 @@
-#include "frontend/sdl_audio.h"
+#include "platform/sdl_audio.h"
 
 #include <SDL.h>
 
-#include "frontend/audio_queue.h"
+#include "platform/audio_queue.h"
 
 struct SdlAudioStream {
     SDL_AudioDeviceID device = 0;

@@ -1,4 +1,4 @@
-#include "runtime/boot_executable.h"
+#include "devices/boot_executable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,6 +11,3 @@ struct SDL_Window;
 std::vector<const char*> sdl_vulkan_instance_extensions(SDL_Window* window);
 bool sdl_vulkan_create_surface(SDL_Window* window, VkInstance instance, VkSurfaceKHR& surface);
 void sdl_vulkan_drawable_size(SDL_Window* window, int& w, int& h);
-
-// Fills the Vulkan context's window-system table with these functions.
-void sdl_vulkan_install();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/boot_executable.h"
+#include "devices/boot_executable.h"
 #include "runtime/cpu_context.h"
 #include "runtime/function_table.h"
 

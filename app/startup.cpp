@@ -1,4 +1,4 @@
-#include "runtime/startup.h"
+#include "app/startup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,24 +8,24 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/command_line.h"
+#include "app/crash_report.h"
+#include "app/log_rotation.h"
+#include "app/watchdog_thread.h"
 #include "app/wiring.h"
+#include "devices/boot_executable.h"
 #include "devices/disc_image.h"
 #include "devices/machine.h"
 #include "frontend/frontend.h"
-#include "frontend/sdl_layer.h"
-#include "runtime/boot_executable.h"
+#include "platform/sdl_layer.h"
 #include "runtime/code_sites.h"
-#include "runtime/command_line.h"
-#include "runtime/crash_report.h"
 #include "runtime/dispatch.h"
 #include "runtime/events.h"
 #include "runtime/interpreter.h"
 #include "runtime/log.h"
-#include "runtime/log_rotation.h"
 #include "runtime/memory.h"
 #include "runtime/memory_card.h"
 #include "runtime/nonlocal.h"
-#include "runtime/watchdog.h"
 #include "services/state_resume.h"
 
 namespace fs = std::filesystem;

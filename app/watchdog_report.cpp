@@ -1,4 +1,6 @@
 // The watchdog's report, written from a snapshot of the machine.
+#include "app/watchdog_thread.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -6,7 +8,6 @@
 #include "devices/cdrom.h"
 #include "runtime/file_replace.h"
 #include "runtime/memory.h"
-#include "runtime/watchdog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/audio_queue.h"
+#include "platform/audio_queue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/crash_report.h"
+#include "app/crash_report.h"
 #include "tests/support/machine.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/startup.h"
 #include "runtime/memory.h"
 #include "runtime/nonlocal.h"
-#include "runtime/startup.h"
 #include "services/state_resume_standin.h"
 #include "tests/support/machine.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl_layer.h"
+#include "platform/sdl_layer.h"
 
 #include <SDL.h>
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "frontend/audio_queue.h"
-#include "frontend/sdl_audio.h"
-#include "frontend/sdl_clock.h"
-#include "frontend/sdl_events.h"
-#include "frontend/sdl_gamepad.h"
-#include "frontend/sdl_layer.h"
-#include "frontend/sdl_video.h"
-#include "frontend/sdl_vulkan.h"
+#include "platform/audio_queue.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_clock.h"
+#include "platform/sdl_events.h"
+#include "platform/sdl_gamepad.h"
+#include "platform/sdl_layer.h"
+#include "platform/sdl_video.h"
+#include "platform/sdl_vulkan.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl_events.h"
+#include "platform/sdl_events.h"
 
 #include <SDL.h>
 
