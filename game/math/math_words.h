@@ -34,4 +34,28 @@ constexpr u32 list_5dc = 0x800ff5dc;  // a further list the game update runs
 // The camera list word: the object that listens to positional sounds.
 constexpr u32 camera_list = 0x800ff904;
 
+// The model-set table: record n (64 bytes) at model_sets + 64 n.
+constexpr u32 model_sets = 0x800eaef8;
+constexpr u32 model_set_size = 64;
+// The shared pose buffer: a ShortMatrix (24 bytes) per model part, the
+// interpolated frame of the object drawn last.
+constexpr u32 shared_pose = 0x800ed760;
+
+// The word that points to the current view record (camera position in whole
+// units at +4, +8, +12), and the clip planes of segment drawing (8-byte
+// entries: s16 nx, ny, nz, d).
+constexpr u32 view_record = 0x800ffb0c;
+constexpr u32 clip_planes = 0x800f25d0;
+
+// World drawing: the ordering table being filled, the colour table (32-bit
+// colours), the screen-vertex table in the scratchpad and the fog and depth
+// words there (signed halfwords).
+constexpr u32 world_ot = 0x800ffb30;
+constexpr u32 world_colours = 0x800ffb04;
+constexpr u32 screen_vertices = 0x1f800000;
+constexpr u32 fog_start = 0x1f800164;
+constexpr u32 fog_shift = 0x1f800174;  // positive: left, negative: right
+constexpr u32 depth_bias_2000 = 0x1f800204;
+constexpr u32 depth_bias_4000 = 0x1f800214;
+
 }  // namespace mathw
