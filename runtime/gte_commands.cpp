@@ -58,11 +58,20 @@ void translation(const CpuContext* ctx, u32 cv, s64 t[3]) {
 }
 
 // MAC = (T << 12) + M x V, then IR. With the far colour the unit forms the
-// first column's term, flags it and then drops it.
+// first column's term, flags it and then drops it. With every translation
+// within 2^30 no partial sum can leave 44 bits (each product of two 16-bit
+// values stays within 2^30), so the checks and truncations are left out.
 void matrix_vector(GteOp& op, u32 mx, u32 cv, const s64 v[3]) {
     s64 m[3][3], t[3], sum[3];
     matrix(op.ctx, mx, m);
     translation(op.ctx, cv, t);
+    auto small = [](s64 x) { return x >= -0x40000000ll && x < 0x40000000ll; };
+    if (cv != add_far_colour && small(t[0]) && small(t[1]) && small(t[2])) {
+        for (int i = 0; i < 3; i++) sum[i] = (t[i] << 12) + m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+        gte_mac_ir_store(op, sum);
+        gte_precise_mac_set(sum, op.shift);
+        return;
+    }
     for (int i = 0; i < 3; i++) {
         s64 s = gte_acc(op, i, 0, t[i] << 12);
         s = gte_acc(op, i, s, m[i][0] * v[0]);
