@@ -56,14 +56,7 @@ void render_set_translation(CpuContext* ctx) {
 // a0 = ShortMatrix: RT = its 3 x 3 (t0-t4 keep the five words), TR = its
 // halfwords at +18, +20, +22 sign-extended (t5-t7 keep them). 18 instructions.
 void render_load_short_matrix(CpuContext* ctx) {
-    const u32 m = ctx->r[a0];
-    geom::matrix_load(ctx, m, gte_rt);
-    set(ctx, t5, lh(ctx, m + 18));
-    set(ctx, t6, lh(ctx, m + 20));
-    set(ctx, t7, lh(ctx, m + 22));
-    ctc2(ctx, t5, gte_trx);
-    ctc2(ctx, t6, gte_try);
-    ctc2(ctx, t7, gte_trz);
+    short_matrix::rt_tr_load(ctx, ctx->r[a0]);
     charge(ctx, 18 - load_cost);
 }
 

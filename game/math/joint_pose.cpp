@@ -64,13 +64,7 @@ void words_copy(CpuContext* ctx, u32 from, u32 to) {
 // are left M1, V0-V2 M2's columns, IR the new translation. 77 instructions.
 void short_matrix_compose(CpuContext* ctx) {
     const u32 out = ctx->r[a0], m1 = ctx->r[a1], m2 = ctx->r[a2];
-    geom::matrix_load(ctx, m1, gte_rt);
-    set(ctx, t5, lh(ctx, m1 + 18));
-    set(ctx, t6, lh(ctx, m1 + 20));
-    set(ctx, t7, lh(ctx, m1 + 22));
-    ctc2(ctx, t5, gte_trx);
-    ctc2(ctx, t6, gte_try);
-    ctc2(ctx, t7, gte_trz);
+    short_matrix::rt_tr_load(ctx, m1);
     short_matrix::columns_to_vectors(ctx, m2);
     constexpr u32 columns[3] = {gtecmd::rt_v0, gtecmd::rt_v1, gtecmd::rt_v2};
     for (u32 c = 0; c < 3; c++) {

@@ -1,9 +1,24 @@
-// Moving a ShortMatrix's (or a Matrix's) 3 x 3 into the GTE as three column
-// vectors, the form in which the GTE multiplies a matrix by it.
+// Moving a ShortMatrix into the GTE: as RT and TR, or its (or a Matrix's)
+// 3 x 3 as three column vectors, the form in which the GTE multiplies a
+// matrix by it; IR to and from halfwords.
 #pragma once
+#include "game/gpu_lib/matrix_load.h"
 #include "runtime/kit.h"
 
 namespace short_matrix {
+
+// RT = the ShortMatrix's 3 x 3 (t0-t4 keep its words), TR = its translation
+// sign-extended (t5-t7 keep it). Charges geom::matrix_load's 10.
+inline void rt_tr_load(CpuContext* ctx, u32 m) {
+    using namespace kit;
+    geom::matrix_load(ctx, m, gte_rt);
+    set(ctx, t5, lh(ctx, m + 18));
+    set(ctx, t6, lh(ctx, m + 20));
+    set(ctx, t7, lh(ctx, m + 22));
+    ctc2(ctx, t5, gte_trx);
+    ctc2(ctx, t6, gte_try);
+    ctc2(ctx, t7, gte_trz);
+}
 
 // V0, V1, V2 = the columns (m1c, m2c, m3c) of the 3 x 3 at m, packed from its
 // five words (all read first) through t0-t5.
