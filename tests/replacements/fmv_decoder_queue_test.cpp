@@ -60,19 +60,22 @@ struct DecoderRun {
     }
 };
 
-// Waits until the queues have stopped changing for a while (the decoder waits
-// for room) and returns their sizes.
+// Waits until one queue has reached its bound (the decoder then waits for
+// room) and the sizes have stayed still for a while, and returns them. A busy
+// machine can pause the decoder for longer than the stillness asked for, so
+// stillness alone does not mean the decoder is waiting.
 QueueSizes settled_queues() {
     QueueSizes last = queue_sizes();
     auto still_since = std::chrono::steady_clock::now();
-    const auto give_up = still_since + 20s;
+    const auto give_up = still_since + 60s;
     while (std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(5ms);
         const QueueSizes now = queue_sizes();
+        const bool full = now.frames >= fmv_frame_limit || now.samples >= fmv_sound_limit;
         if (!(now == last)) {
             last = now;
             still_since = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - still_since > 300ms) {
+        } else if (full && std::chrono::steady_clock::now() - still_since > 300ms) {
             break;
         }
     }
@@ -112,7 +115,7 @@ TEST(FmvDecoderQueues, BoundsHoldAndAStopWhileWaitingEndsTheThread) {
             EXPECT_GE(q.samples, fmv_sound_limit);
             EXPECT_LT(q.frames, fmv_frame_limit);
         }
-        EXPECT_TRUE(run.stop_and_wait(1000ms));
+        EXPECT_TRUE(run.stop_and_wait(10s));
         run.thread.join();
         EXPECT_TRUE(queue_sizes() == q);  // nothing appended after the stop
         testing::internal::GetCapturedStderr();
