@@ -11,7 +11,7 @@ enum class CommandLineResult {
     proceed,           // start the program
     exit_success,      // --help or -h: usage printed, exit code 0
     exit_failure,      // unknown option or bad value: usage printed, exit code 1
-    missing_argument,  // an option without its argument: usage printed, exit 1 at once
+    missing_argument,  // an option without its argument: usage printed, exit status 1
 };
 
 // Reads the arguments after the program name; options take effect as they are read.

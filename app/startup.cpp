@@ -104,7 +104,7 @@ int program_main(int argc, char** argv, const FunctionTable& table) {
         case CommandLineResult::proceed: break;
         case CommandLineResult::exit_success: return 0;
         case CommandLineResult::exit_failure: return 1;
-        case CommandLineResult::missing_argument: std::exit(1);
+        case CommandLineResult::missing_argument: return 1;
     }
 
     std::error_code ec;
