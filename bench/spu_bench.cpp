@@ -21,7 +21,7 @@ void BM_SpuEmulatedSecond(benchmark::State& state) {
     spu.last_cycles = 0;
     spu.cycle_remainder = 0;
     busy_spu(ctx);
-    setting_soundfilter = s32(state.range(0));
+    settings.soundfilter = s32(state.range(0));
     const u64 lines = 33868800 / scanline_cycles;
     u32 active = 0;
     for (auto _ : state) {
@@ -37,7 +37,7 @@ void BM_SpuEmulatedSecond(benchmark::State& state) {
     state.counters["voices"] = active;
     state.counters["core_fraction"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    setting_soundfilter = 1;
+    settings.soundfilter = 1;
 }
 BENCHMARK(BM_SpuEmulatedSecond)->Arg(0)->Arg(1)->Arg(2)->ArgName("soundfilter")->Unit(benchmark::kMillisecond);
 

@@ -31,7 +31,7 @@ void make_samples(int count) {
         noise_step(control);
         c.noise[k] = s16(spu.noise);
     }
-    spu_voices_run(c, setting_soundfilter);
+    spu_voices_run(c, settings.soundfilter);
 
     // The CD, replacement-movie and voice-input pair of each sample.
     s16 cd[2 * spu_chunk_max], voice[2 * spu_chunk_max];

@@ -98,13 +98,13 @@ DisplayProbe display_probe_read() {
 
 void first_boot_settings(const DisplayProbe& probe) {
     DisplayChoice c = first_boot_choice(probe);
-    setting_gfx_scale = c.scale;
-    setting_aa = c.aa;
-    setting_msaa = c.msaa;
-    setting_gfx_fps = c.frame_rate;
-    setting_gfx_aspect = c.aspect;
-    setting_renderer = probe.vulkan ? 1 : 0;
-    setting_fullscreen = 1;
+    settings.gfx_scale = c.scale;
+    settings.aa = c.aa;
+    settings.msaa = c.msaa;
+    settings.gfx_fps = c.frame_rate;
+    settings.gfx_aspect = c.aspect;
+    settings.renderer = probe.vulkan ? 1 : 0;
+    settings.fullscreen = 1;
     settings_write();
     log_line(log_host,
              "first boot: %s (%s, %llu MB), desktop %dx%d at %d Hz%s -> %dx scale, aa %d, msaa %d, %d fps, aspect %d, %s",

@@ -31,7 +31,7 @@ s32 clamp_size(s32 v, s32 limit) { return v < 2 ? 1 : std::min(v, limit); }
 }  // namespace
 
 bool frame_queue_step(const GpuDisplayInfo& display) {
-    s32 r = interp_rate_for(setting_gfx_fps, fast_forward, vsync_pacing, hw_renderer_active(), sim60_active != 0,
+    s32 r = interp_rate_for(settings.gfx_fps, fast_forward, vsync_pacing, hw_renderer_active(), sim60_active != 0,
                             hwr_interpolation_available(), refresh_hz);
     s32 w = clamp_size(display.width, 1024);
     s32 h = clamp_size(display.height, 512);

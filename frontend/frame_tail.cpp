@@ -56,12 +56,12 @@ bool frontend_quit_requested() { return quit_flag != 0; }
 
 PresentOptions present_options_for(u32 display_y) {
     PresentOptions o;
-    o.aspect = setting_gfx_aspect;
+    o.aspect = settings.gfx_aspect;
     bool movie = gpu_movie_playing();
     if (o.aspect != 0 && !movie && replacement_hooks.screens_still_picture(s32(display_y))) o.aspect = 0;
     else if ((o.aspect == 4 || o.aspect == 5) && movie) o.aspect = 1;
-    o.crt = setting_gfx_crt;
-    o.fxaa = u8(setting_aa & 1);
+    o.crt = settings.gfx_crt;
+    o.fxaa = u8(settings.aa & 1);
     return o;
 }
 
@@ -88,8 +88,8 @@ void frontend_end_frame(const GpuDisplayInfo& display) {
     s32 h = clamp_size(display.height, 512);
     PresentOptions options = present_options_for(display.y);
     s32 cut = 0;
-    if (setting_gfx_aspect != 0 && setting_gfx_aspect != 3 && gpu_movie_playing())
-        cut = s32((1.0 - std::max(0.75, double(widescreen_factor))) * h * 0.5);
+    if (settings.gfx_aspect != 0 && settings.gfx_aspect != 3 && gpu_movie_playing())
+        cut = s32((1.0 - std::max(0.75, double(settings_applied.widescreen_factor))) * h * 0.5);
     if (movie_shown && present_movie_frame(h, cut, options)) return;
 
     count_new_image(gpu_image_counter);

@@ -28,13 +28,13 @@ WindowRequest window_request(const char* title, int scale) {
     request.title = title;
     DisplayBounds usable;
     bool have_bounds = sdl_usable_bounds(usable);
-    WindowSize size = window_size_for(setting_gfx_aspect, scale, have_bounds ? &usable : nullptr);
+    WindowSize size = window_size_for(settings.gfx_aspect, scale, have_bounds ? &usable : nullptr);
     request.width = size.width;
     request.height = size.height;
     DisplayMode desktop;
     if (sdl_desktop_mode(desktop))
         log_line(log_host, "desktop %dx%d; window %dx%d%s", desktop.width, desktop.height, size.width, size.height,
-                 setting_fullscreen ? " (fullscreen)" : "");
+                 settings.fullscreen ? " (fullscreen)" : "");
     const char* background = std::getenv("VELD_BACKGROUND");
     request.background = background != nullptr;
     request.minimise = background && std::strcmp(background, "min") == 0;

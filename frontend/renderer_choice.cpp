@@ -22,7 +22,7 @@ s32 first_renderer_choice(s32 override, bool settings_were_read, u8 renderer_set
 }
 
 void open_window_with_fallbacks(const WindowRequest& request, bool settings_were_read) {
-    if (first_renderer_choice(renderer_override, settings_were_read, setting_renderer) == renderer_vulkan) {
+    if (first_renderer_choice(renderer_override, settings_were_read, settings.renderer) == renderer_vulkan) {
         graphics_started = window_open(renderer_vulkan, request);
         if (graphics_started) return;
         log_line(log_host, "Vulkan did not start; using OpenGL");
@@ -36,7 +36,7 @@ void open_window_with_fallbacks(const WindowRequest& request, bool settings_were
     // settings file may not have kept the switch): it falls back in place.
     if (opengl_window_crashed && renderer_override != 0 && !process_was_restarted()) {
         log_line(log_host, "the OpenGL driver crashed while opening the window: switching to Vulkan and restarting");
-        setting_renderer = 1;
+        settings.renderer = 1;
         settings_write();
         restart_process();
     }

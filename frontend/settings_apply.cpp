@@ -21,26 +21,26 @@ s32 effective_render_scale(s32 scale, s32 aa, int window_pixel_height) {
 }
 
 void settings_apply() {
-    u8 was_30 = frame_rate_30;
-    frame_rate_30 = setting_gfx_fps == 30;
-    if (frame_rate_30 != was_30) service_hooks.sim60_update_level();
+    u8 was_30 = settings_applied.frame_rate_30;
+    settings_applied.frame_rate_30 = settings.gfx_fps == 30;
+    if (settings_applied.frame_rate_30 != was_30) service_hooks.sim60_update_level();
 
     int pixel_height = 0;
     if (window) {
         int pixel_width = 0;
         sdl_window_size_in_pixels(window, pixel_width, pixel_height);
     }
-    s32 effective = effective_render_scale(setting_gfx_scale, setting_aa, pixel_height);
+    s32 effective = effective_render_scale(settings.gfx_scale, settings.aa, pixel_height);
     if (graphics_started) {
-        if (effective != applied_scale || setting_msaa != applied_msaa) {
-            applied_scale = gpu_set_renderer(effective, setting_msaa);
-            applied_msaa = setting_msaa;
+        if (effective != settings_applied.scale || settings.msaa != settings_applied.msaa) {
+            settings_applied.scale = gpu_set_renderer(effective, settings.msaa);
+            settings_applied.msaa = settings.msaa;
         }
     } else {
-        applied_scale = 0;
+        settings_applied.scale = 0;
     }
-    hwr_set_filter(setting_gfx_filter != 0);
-    unlocked_frame_rate = setting_gfx_fps != 30;
-    float ratio = aspect_mode_ratio(setting_gfx_aspect);
-    widescreen_factor = ratio == 0.0f ? 1.0f : 1.3333334f / ratio;
+    hwr_set_filter(settings.gfx_filter != 0);
+    settings_applied.unlocked_frame_rate = settings.gfx_fps != 30;
+    float ratio = aspect_mode_ratio(settings.gfx_aspect);
+    settings_applied.widescreen_factor = ratio == 0.0f ? 1.0f : 1.3333334f / ratio;
 }

@@ -19,35 +19,7 @@ namespace {
 
 constexpr size_t max_line = 1023;
 
-struct NamedSetting {
-    const char* key;
-    u8* flag;
-    s32* integer;
-    s32 minimum;
-    s32 maximum;
-};
-
-const NamedSetting named_settings[] = {
-    {"fullscreen", &setting_fullscreen, nullptr, 0, 0},
-    {"font", &setting_font, nullptr, 0, 0},
-    {"texreplace", &setting_texreplace, nullptr, 0, 0},
-    {"fpscounter", &setting_fpscounter, nullptr, 0, 0},
-    {"subtitles", &setting_subtitles, nullptr, 0, 0},
-    {"autosave", &setting_autosave, nullptr, 0, 0},
-    {"rewind", &setting_rewind, nullptr, 0, 0},
-    {"gamefont", &setting_gamefont, nullptr, 0, 0},
-    {"menuflames", &setting_menuflames, nullptr, 0, 0},
-    {"menuzoom", nullptr, &setting_menuzoom, 30, 80},
-    {"drawdist", nullptr, &setting_drawdist, 100, 400},
-    {"aa", nullptr, &setting_aa, 0, 3},
-    {"soundfilter", nullptr, &setting_soundfilter, 0, 2},
-};
-
 s32 clamp(s32 v, s32 low, s32 high) { return std::min(std::max(v, low), high); }
-
-s32 fps_from(s32 v) { return v == 30 || v == 75 || v == 90 || v == 120 ? v : 60; }
-
-s32 msaa_from(s32 v) { return v > 7 ? 8 : v > 3 ? 4 : v >= 2 ? 2 : 1; }
 
 // Reads a line as scanf's conversions would: blanks in the pattern match any
 // run of blanks, numbers are decimal with a sign and saturate at the ends of
@@ -93,46 +65,57 @@ struct Scanner {
     }
 };
 
+// A number read from the file as the setting takes it.
+s32 value_from_file(const SettingField& f, s32 v) {
+    if (f.form == SettingForm::flag) return v != 0;
+    return f.from_file ? f.from_file(v) : clamp(v, f.minimum, f.maximum);
+}
+
+// "gfx scale=N aspect=N crt=N filter=N fps=N": all but the last are needed.
 bool read_gfx_line(const char* line) {
     Scanner s{line};
-    s32 v[5];
-    const char* names[5] = {"gfx scale=", " aspect=", " crt=", " filter=", " fps="};
-    int converted = 0;
-    while (converted < 5 && s.literal(names[converted]) && s.integer(v[converted])) converted++;
-    if (converted < 4) return false;
-    setting_gfx_scale = clamp(v[0], 0, 9);
-    setting_gfx_aspect = clamp(v[1], 0, 5);
-    setting_gfx_crt = v[2] != 0;
-    setting_gfx_filter = v[3] != 0;
-    if (converted == 5) setting_gfx_fps = fps_from(v[4]);
+    const SettingField* fields[setting_field_count];
+    s32 values[setting_field_count];
+    u32 count = 0, converted = 0;
+    for (u32 i = 0; i < setting_field_count; i++)
+        if (setting_fields[i].gfx_line) fields[count++] = &setting_fields[i];
+    bool first = true;
+    for (; converted < count; converted++, first = false) {
+        std::string name = std::string(first ? "gfx " : " ") + fields[converted]->key + "=";
+        if (!s.literal(name.c_str()) || !s.integer(values[converted])) break;
+    }
+    if (converted + 1 < count) return false;
+    for (u32 i = 0; i < converted; i++) settings.*fields[i]->value = value_from_file(*fields[i], values[i]);
     return true;
 }
 
+// "key N" for a setting of its own line.
 bool read_number_line(const char* line) {
     Scanner s{line};
     std::string key;
     s32 value = 0;
     if (!s.word(15, key) || !s.integer(value)) return false;
-    bool applied = false;
-    for (const NamedSetting& row : named_settings) {
-        if (key != row.key) continue;
-        if (row.flag) *row.flag = value != 0;
-        else *row.integer = clamp(value, row.minimum, row.maximum);
-        applied = true;
+    for (u32 i = 0; i < setting_field_count; i++) {
+        const SettingField& f = setting_fields[i];
+        if (f.gfx_line || f.form == SettingForm::word || key != f.key) continue;
+        settings.*f.value = value_from_file(f, value);
+        return true;
     }
-    if (key == "msaa") {
-        setting_msaa = msaa_from(value);
-        applied = true;
-    } else if (key == "prompts") {
-        setting_prompts = clamp(value, 0, 3);
-        applied = true;
-    }
-    return applied;
+    return false;
 }
 
-bool read_word_line(const char* line, const char* prefix, std::string& word) {
-    Scanner s{line};
-    return s.literal(prefix) && s.word(15, word);
+// "key WORD" for a setting of two words.
+bool read_word_line(const char* line) {
+    for (u32 i = 0; i < setting_field_count; i++) {
+        const SettingField& f = setting_fields[i];
+        if (f.form != SettingForm::word) continue;
+        Scanner s{line};
+        std::string word;
+        if (!s.literal(f.key) || !s.literal(" ") || !s.word(15, word)) continue;
+        settings.*f.value = word == f.words[0] ? 0 : word == f.words[1] ? 1 : f.other_word;
+        return true;
+    }
+    return false;
 }
 
 void read_bind_line(const char* line) {
@@ -164,16 +147,7 @@ void read_bind_line(const char* line) {
 }
 
 void read_line(const char* line) {
-    if (read_gfx_line(line) || read_number_line(line)) return;
-    std::string word;
-    if (read_word_line(line, "renderer ", word)) {
-        setting_renderer = word == "vulkan";
-        return;
-    }
-    if (read_word_line(line, "controls ", word)) {
-        setting_controls = word == "keyboard" ? 0 : 1;
-        return;
-    }
+    if (read_gfx_line(line) || read_number_line(line) || read_word_line(line)) return;
     read_bind_line(line);
 }
 
@@ -205,26 +179,26 @@ bool read_settings_file(const std::string& path) {
     while (next_line(f, line, too_long))
         if (!too_long) read_line(line.c_str());
     std::fclose(f);
-    setting_drawdist = setting_drawdist < 150 ? 100 : setting_drawdist < 300 ? 200 : 400;
     return true;
 }
 
 void write_settings_file(const std::string& path) {
     std::string text = "# Written by the game's settings screen. Safe to delete to reset.\n";
-    char line[128];
-    std::snprintf(line, sizeof line, "gfx scale=%d aspect=%d crt=%d filter=%d fps=%d\n", setting_gfx_scale,
-                  setting_gfx_aspect, setting_gfx_crt, setting_gfx_filter, setting_gfx_fps);
-    text += line;
-    const std::pair<const char*, int> numbers[] = {
-        {"drawdist", setting_drawdist},       {"gamefont", setting_gamefont},     {"font", setting_font},
-        {"menuzoom", setting_menuzoom},       {"autosave", setting_autosave},     {"rewind", setting_rewind},
-        {"subtitles", setting_subtitles},     {"fpscounter", setting_fpscounter}, {"texreplace", setting_texreplace},
-        {"fullscreen", setting_fullscreen},   {"aa", setting_aa},                 {"soundfilter", setting_soundfilter},
-        {"menuflames", setting_menuflames},   {"msaa", setting_msaa},             {"prompts", setting_prompts},
-    };
-    for (const auto& [key, value] : numbers) text += std::string(key) + " " + std::to_string(value) + "\n";
-    text += setting_renderer ? "renderer vulkan\n" : "renderer opengl\n";
-    if (setting_controls >= 0) text += setting_controls == 0 ? "controls keyboard\n" : "controls controller\n";
+    std::string gfx = "gfx";
+    for (u32 i = 0; i < setting_field_count; i++) {
+        const SettingField& f = setting_fields[i];
+        const s32 value = settings.*f.value;
+        if (f.gfx_line) gfx += std::string(" ") + f.key + "=" + std::to_string(value);
+    }
+    text += gfx + "\n";
+    for (u32 i = 0; i < setting_field_count; i++) {
+        const SettingField& f = setting_fields[i];
+        const s32 value = settings.*f.value;
+        if (f.gfx_line) continue;
+        if (f.form != SettingForm::word) text += std::string(f.key) + " " + std::to_string(value) + "\n";
+        // A word setting never chosen (below 0) is left out.
+        else if (value >= 0) text += std::string(f.key) + " " + f.words[value != 0] + "\n";
+    }
     for (int set = 0; set < binding_set_count; set++) {
         for (int a = 0; a < input_action_count; a++) {
             std::string tokens;

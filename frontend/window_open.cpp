@@ -30,7 +30,7 @@ bool window_open(s32 kind, const WindowRequest& request) {
     else vk_window_system_use_sdl();
     sdl_window_activate_when_shown(!request.background);
     u32 flags = window_resizable | (kind == renderer_opengl ? window_opengl : window_vulkan);
-    if (setting_fullscreen) flags |= window_fullscreen;
+    if (settings.fullscreen) flags |= window_fullscreen;
     SDL_Window* made = nullptr;
     bool survived = run_guarded([&] {
         if (window_create_fault) window_create_fault();

@@ -43,11 +43,11 @@ protected:
         fed_audio = FedAudio{};
         audio_feed_tap = record_fed_audio;
         fmv_standin = FmvStandin{};
-        setting_soundfilter = 1;
+        settings.soundfilter = 1;
         i_stat = 0;
     }
     void TearDown() override {
-        setting_soundfilter = 1;
+        settings.soundfilter = 1;
         audio_feed_tap = nullptr;
     }
 

@@ -207,7 +207,7 @@ protected:
     }
 
     SceneDigest play(s32 mode) {
-        setting_soundfilter = mode;
+        settings.soundfilter = mode;
         setup();
         for (int line = 1; line <= 10000; line++) {
             events(line);

@@ -130,7 +130,7 @@ TEST_F(SpuVoices, PitchGivesTheExpectedFrequencyInEveryMode) {
     write(spu_base + reg_main_volume_r, 0x3FFF);
     write(spu_base + reg_control, ctrl_on);
     for (s32 mode : {0, 1, 2}) {
-        setting_soundfilter = mode;
+        settings.soundfilter = mode;
         for (u16 pitch : {0x0800, 0x1000, 0x2000}) {
             voice_setup(0, 0x2000, pitch);
             key_on(1);
@@ -284,7 +284,7 @@ TEST_F(SpuVoices, GaussianWeightsAtWholeSamples) {
     nibbles[5] = 7;  // 28,672
     upload(0x1000, adpcm_block(0x00, 0x02, nibbles));
     std::vector<s32> g = refdata_gauss();
-    setting_soundfilter = 0;
+    settings.soundfilter = 0;
     voice_setup(0, 0x1000, 0x1000, 0x3FFF, adsr_instant_low);
     key_on(1);
     run_samples(5);  // samples i = 0..4: nothing yet at s[i] = sample 5
@@ -310,7 +310,7 @@ TEST_F(SpuVoices, SharpModeAfterAStateLoad) {
     upload(0x1000, blocks);
     voice_setup(0, 0x1000, 0x0B00);
     voice_setup(1, 0x1000, 0x0B00);
-    setting_soundfilter = 2;
+    settings.soundfilter = 2;
     key_on(1);
     run_samples(200);
     const u64 saved_at = ctx->cycles;
@@ -324,7 +324,7 @@ TEST_F(SpuVoices, SharpModeAfterAStateLoad) {
         StateStream in = state_reader(saved.buffer);
         spu_serialize_chunk(in);
         ASSERT_TRUE(in.ok);
-        setting_soundfilter = mode;
+        settings.soundfilter = mode;
         key_on(2);
         fetch_at = -1;
         u32 block = spu.voices.block_address[0];

@@ -62,15 +62,15 @@ TEST(FirstBootChoice, ByDesktopAndGraphicsClass) {
 using FirstBootSettingsTest = SettingsTest;
 
 TEST_F(FirstBootSettingsTest, StoresWritesAndLogsTheChoice) {
-    setting_fullscreen = 0;
+    settings.fullscreen = 0;
     testing::internal::CaptureStderr();
     first_boot_settings(probe(true, true, 6144, 2560, 1440, 144));
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(setting_gfx_scale, 6);
-    EXPECT_EQ(setting_gfx_fps, 120);
-    EXPECT_EQ(setting_msaa, 4);
-    EXPECT_EQ(setting_renderer, 1);
-    EXPECT_EQ(setting_fullscreen, 1);
+    EXPECT_EQ(settings.gfx_scale, 6);
+    EXPECT_EQ(settings.gfx_fps, 120);
+    EXPECT_EQ(settings.msaa, 4);
+    EXPECT_EQ(settings.renderer, 1);
+    EXPECT_EQ(settings.fullscreen, 1);
     EXPECT_NE(log.find("first boot: OpenGL (discrete, 6144 MB), desktop 2560x1440 at 144 Hz -> 6x scale, aa 1, "
                        "msaa 4, 120 fps, aspect 1, Vulkan"),
               std::string::npos)

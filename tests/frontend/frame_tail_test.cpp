@@ -100,9 +100,9 @@ TEST_F(FrameTailTest, PictureSizesAreKeptWithinVideoMemory) {
 TEST_F(FrameTailTest, TheSoftwarePictureAndItsOptions) {
     vram_at(0, 0) = 0x001F;
     vram_at(1, 0) = 0x7C00;
-    setting_gfx_aspect = 2;
-    setting_gfx_crt = 1;
-    setting_aa = 3;
+    settings.gfx_aspect = 2;
+    settings.gfx_crt = 1;
+    settings.aa = 3;
     frontend_end_frame(display(2, 1));
     ASSERT_EQ(recording_present.uploads.size(), 1u);
     const PresentedUpload& u = recording_present.uploads[0];
@@ -113,7 +113,7 @@ TEST_F(FrameTailTest, TheSoftwarePictureAndItsOptions) {
 
     // A full-screen still picture is shown 4:3; a disabled display is black.
     screens_standin.still_picture = true;
-    setting_aa = 2;
+    settings.aa = 2;
     frontend_end_frame(display(2, 1, false, false));
     const PresentedUpload& black = recording_present.uploads[1];
     EXPECT_EQ(black.pixels, (std::vector<u32>{0, 0}));
@@ -136,7 +136,7 @@ TEST_F(FrameTailTest, NewImagesAreCountedOnce) {
 // the bottom (the crop of 16:9); a replacement frame is cropped alike and
 // takes the place of the emulated picture.
 TEST_F(FrameTailTest, MoviePicturesAndReplacementFrames) {
-    setting_gfx_aspect = 4;
+    settings.gfx_aspect = 4;
     settings_apply();  // widescreen factor of 21:9, below 0.75: the crop stays that of 16:9
     gpu_gp1_write(ctx, 0x08000011);  // 24-bit colour, 320 wide
     gpu_note_mdec_run();

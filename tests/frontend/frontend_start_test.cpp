@@ -159,7 +159,7 @@ TEST_F(FrontendStartTest, OpensTheSavedRendererWithoutFirstBoot) {
     // The settings were applied with the window up: the OpenGL renderer runs
     // at scale 3 and the filter is set.
     EXPECT_TRUE(has(log, "hardware renderer: 3x (3072x1536 VRAM), 1x MSAA")) << log;
-    EXPECT_EQ(applied_scale, 3);
+    EXPECT_EQ(settings_applied.scale, 3);
     EXPECT_EQ(hwr_filter(), 1);
     EXPECT_GT(pacing_target_ns, 0);
     // The saved file is only read.

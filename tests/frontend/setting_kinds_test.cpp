@@ -42,27 +42,27 @@ TEST_F(SettingKindsTest, LabelsValuesAndChanges) {
         // Rates above 60 say that no renderer can draw the frames in between yet.
         {0, "Frame rate", [] {}, "60", +1, "75 (no interpolation)"},
         {0, "Frame rate", [] {}, "60", -1, "30 original"},
-        {0, "Frame rate", [] { setting_gfx_fps = 45; }, "45", +1, "30 original"},
-        {0, "Frame rate", [] { setting_gfx_fps = 45; }, "45", -1, "120 (no interpolation)"},
-        {0, "Frame rate", [] { setting_gfx_fps = 120; }, "120 (no interpolation)", +1, "30 original"},
+        {0, "Frame rate", [] { settings.gfx_fps = 45; }, "45", +1, "30 original"},
+        {0, "Frame rate", [] { settings.gfx_fps = 45; }, "45", -1, "120 (no interpolation)"},
+        {0, "Frame rate", [] { settings.gfx_fps = 120; }, "120 (no interpolation)", +1, "30 original"},
         {1, "Draw distance", [] {}, "High", +1, "Original"},
-        {1, "Draw distance", [] { setting_drawdist = 200; }, "Medium", -1, "Original"},
+        {1, "Draw distance", [] { settings.drawdist = 200; }, "Medium", -1, "Original"},
         {2, "Smooth font", [] {}, "On", +1, "Off (original)"},
-        {3, "Font upscaling", [] { setting_menuzoom = 80; }, "80%", +1, "30%"},
+        {3, "Font upscaling", [] { settings.menuzoom = 80; }, "80%", +1, "30%"},
         {3, "Font upscaling", [] {}, "60%", -1, "50%"},
         {4, "Renderer", [] {}, "OpenGL", +1, "Vulkan (restart)"},
-        {4, "Renderer", [] { setting_renderer = 1; }, "Vulkan (restart)", -1, "OpenGL"},
+        {4, "Renderer", [] { settings.renderer = 1; }, "Vulkan (restart)", -1, "OpenGL"},
         {5, "Screen mode", [] {}, "Full", +1, "Window"},
-        {6, "Display", [] { setting_gfx_scale = 0, setting_gfx_aspect = 0; }, "320x240 (Original)", +1, "960x720"},
-        {6, "Display", [] { setting_gfx_aspect = 3; }, "1280x800 (Steam Deck)", +1, "1440x1080"},
-        {6, "Display", [] { setting_gfx_scale = 1, setting_gfx_aspect = 0; }, "320x240 (Original)", -1,
+        {6, "Display", [] { settings.gfx_scale = 0, settings.gfx_aspect = 0; }, "320x240 (Original)", +1, "960x720"},
+        {6, "Display", [] { settings.gfx_aspect = 3; }, "1280x800 (Steam Deck)", +1, "1440x1080"},
+        {6, "Display", [] { settings.gfx_scale = 1, settings.gfx_aspect = 0; }, "320x240 (Original)", -1,
          "3840x2160 (4K)"},
-        {6, "Display", [] { setting_gfx_scale = 7, setting_gfx_aspect = 4; }, "3440x1440 (Ultra-wide)", +1,
+        {6, "Display", [] { settings.gfx_scale = 7, settings.gfx_aspect = 4; }, "3440x1440 (Ultra-wide)", +1,
          "5120x1440 (Super ultra-wide)"},
         {7, "Autosave", [] {}, "On", +1, "Off"},
         {8, "One-liners", [] {}, "On", -1, "Off"},
         {9, "Anti-aliasing", [] {}, "SSAA + FXAA", +1, "Off"},
-        {9, "Anti-aliasing", [] { setting_aa = 0; }, "Off", -1, "SSAA + FXAA"},
+        {9, "Anti-aliasing", [] { settings.aa = 0; }, "Off", -1, "SSAA + FXAA"},
         {10, "Infinite health", [] {}, "Off", +1, "On"},
         {11, "Infinite lives", [] {}, "Off", +1, "On"},
         {12, "Unlock all weapons", [] { cheat_set(2, 1); }, "On", -1, "Off"},
@@ -76,8 +76,8 @@ TEST_F(SettingKindsTest, LabelsValuesAndChanges) {
         {19, "Smooth textures", [] {}, "Off (original)", +1, "On"},
         {20, "HD replacements", [] {}, "On", +1, "Off (original)"},
         {21, "Sound filter", [] {}, "Smooth", +1, "Sharp"},
-        {21, "Sound filter", [] { setting_soundfilter = 0; }, "Original", -1, "Sharp"},
-        {21, "Sound filter", [] { setting_soundfilter = 2; }, "Sharp", +1, "Original"},
+        {21, "Sound filter", [] { settings.soundfilter = 0; }, "Original", -1, "Sharp"},
+        {21, "Sound filter", [] { settings.soundfilter = 2; }, "Sharp", +1, "Original"},
         {22, "Selection highlight", [] {}, "Remastered", +1, "Original"},
         {23, "Rewind", [] {}, "On", +1, "Off"},
         {24, "Button prompts", [] {}, "Auto", -1, "Steam Deck"},
@@ -104,11 +104,11 @@ TEST_F(SettingKindsTest, LabelsValuesAndChanges) {
 }
 
 TEST_F(SettingKindsTest, ChangesReachTheirSettingsAndTheirNeighbours) {
-    setting_gfx_scale = 0;
-    setting_gfx_aspect = 0;
+    settings.gfx_scale = 0;
+    settings.gfx_aspect = 0;
     setting_apply_change(setting_kind_display, +1);
-    EXPECT_EQ(setting_gfx_scale, 3);
-    EXPECT_EQ(setting_gfx_aspect, 0);
+    EXPECT_EQ(settings.gfx_scale, 3);
+    EXPECT_EQ(settings.gfx_aspect, 0);
 
     setting_apply_change(setting_kind_hd_replacements, +1);
     ASSERT_EQ(texrepl_standin.writes.size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(SettingKindsTest, MsaaText) {
         {4, 0, "4x"}, {1, 0, "1x (off)"}, {8, 4, "8x, 4x fits"}, {2, 2, "2x"}, {1, 4, "1x (off)"},
     };
     for (const MsaaCase& c : cases) {
-        setting_msaa = c.msaa;
+        settings.msaa = c.msaa;
         hwr.scale = c.running ? 1 : 0;  // a back end runs with that many samples
         hwr.msaa_samples = c.running;
         EXPECT_EQ(msaa_value_name(), c.text);

@@ -39,18 +39,18 @@ TEST(EffectiveRenderScale, SupersamplingFollowsTheWindowHeight) {
 TEST_F(SettingsApplyTest, DerivedValuesAndTheFilter) {
     const float factors[] = {1.0f, 0.75f, 0.8333333f, 1.0f, 0.5714286f, 0.375f};
     for (s32 aspect = 0; aspect < 6; aspect++) {
-        setting_gfx_aspect = aspect;
+        settings.gfx_aspect = aspect;
         settings_apply();
-        EXPECT_NEAR(widescreen_factor, factors[aspect], 1e-5) << aspect;
+        EXPECT_NEAR(settings_applied.widescreen_factor, factors[aspect], 1e-5) << aspect;
     }
-    setting_gfx_filter = 1;
-    setting_gfx_fps = 90;
+    settings.gfx_filter = 1;
+    settings.gfx_fps = 90;
     settings_apply();
     EXPECT_EQ(hwr_filter(), 1);
-    EXPECT_EQ(unlocked_frame_rate, 1);
-    EXPECT_EQ(frame_rate_30, 0);
+    EXPECT_EQ(settings_applied.unlocked_frame_rate, 1);
+    EXPECT_EQ(settings_applied.frame_rate_30, 0);
     // Without a window the renderer is left alone and the software renderer counts.
-    EXPECT_EQ(applied_scale, 0);
+    EXPECT_EQ(settings_applied.scale, 0);
     EXPECT_EQ(hwr_msaa_request(), 1);
 }
 
@@ -58,23 +58,23 @@ TEST_F(SettingsApplyTest, DerivedValuesAndTheFilter) {
 // start yet, so a scale above 0 falls back to the software renderer.
 TEST_F(SettingsApplyTest, TheRendererIsSwitchedOnlyWhenScaleOrSamplesChange) {
     graphics_started = 1;
-    setting_gfx_scale = 0;
+    settings.gfx_scale = 0;
     settings_apply();
-    EXPECT_EQ(applied_scale, 0);
-    setting_msaa = 4;
+    EXPECT_EQ(settings_applied.scale, 0);
+    settings.msaa = 4;
     settings_apply();
     EXPECT_EQ(hwr_msaa_request(), 4);
-    EXPECT_EQ(applied_msaa, 4);
+    EXPECT_EQ(settings_applied.msaa, 4);
     hwr_set_msaa_request(2);
     settings_apply();  // nothing changed: the renderer is not asked again
     EXPECT_EQ(hwr_msaa_request(), 2);
 
-    setting_gfx_scale = 5;
+    settings.gfx_scale = 5;
     testing::internal::CaptureStderr();
     settings_apply();
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(hwr_msaa_request(), 4);
-    EXPECT_EQ(applied_scale, 0);
+    EXPECT_EQ(settings_applied.scale, 0);
     EXPECT_NE(log.find("using the software renderer"), std::string::npos) << log;
 }
 
@@ -83,10 +83,10 @@ TEST_F(SettingsApplyTest, FrameRate30DecidesThe60HzSimulationAgainOnlyWhenItChan
     sim60_active = 0;
     settings_apply();
     EXPECT_EQ(sim60_active, 0u);  // fps 60 as before: no new decision
-    setting_gfx_fps = 30;
+    settings.gfx_fps = 30;
     settings_apply();
-    EXPECT_EQ(frame_rate_30, 1);
-    EXPECT_EQ(unlocked_frame_rate, 0);
+    EXPECT_EQ(settings_applied.frame_rate_30, 1);
+    EXPECT_EQ(settings_applied.unlocked_frame_rate, 0);
     EXPECT_EQ(sim60_active, 1u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,9 +48,9 @@ TEST_F(SettingsFileTest, DefaultFileSurvivesReadAndWriteUnchanged) {
     EXPECT_FALSE(fs::exists(test_settings_file() + ".new"));
 
     // Every other setting moved away from its default, so the read must restore them.
-    setting_gfx_scale = 2;
-    setting_aa = 0;
-    setting_renderer = 1;
+    settings.gfx_scale = 2;
+    settings.aa = 0;
+    settings.renderer = 1;
     binding_sets[0][action("jump")][0] = Binding{};
     ASSERT_TRUE(settings_read());
     settings_write();
@@ -57,10 +58,10 @@ TEST_F(SettingsFileTest, DefaultFileSurvivesReadAndWriteUnchanged) {
 }
 
 TEST_F(SettingsFileTest, ChangedSettingsAndBindingsRoundTrip) {
-    setting_controls = 0;
-    setting_gfx_crt = 1;
-    setting_msaa = 4;
-    setting_renderer = 1;
+    settings.controls = 0;
+    settings.gfx_crt = 1;
+    settings.msaa = 4;
+    settings.renderer = 1;
     binding_sets[1][action("rewind")][0] = {binding_pad_axis, 3, -1};
     binding_sets[0][action("aim")][1] = {binding_stick, 0, 0};
     settings_write();
@@ -72,9 +73,9 @@ TEST_F(SettingsFileTest, ChangedSettingsAndBindingsRoundTrip) {
     SetUp();
     write_whole_file(test_settings_file(), first);
     ASSERT_TRUE(settings_read());
-    EXPECT_EQ(setting_controls, 0);
-    EXPECT_EQ(setting_msaa, 4);
-    EXPECT_EQ(setting_renderer, 1);
+    EXPECT_EQ(settings.controls, 0);
+    EXPECT_EQ(settings.msaa, 4);
+    EXPECT_EQ(settings.renderer, 1);
     settings_write();
     EXPECT_EQ(read_whole_file(test_settings_file()), first);
 }
@@ -85,51 +86,86 @@ struct ReadCase {
     std::function<void()> check;
 };
 
+// Each setting is declared once, in the settings table; the file is written
+// and read by walking it, so every setting there, alone away from its
+// default, comes back from the file as it was and leaves the others alone.
+TEST_F(SettingsFileTest, EverySettingOfTheTableComesBackFromTheFile) {
+    for (u32 i = 0; i < setting_field_count; i++) {
+        const SettingField& f = setting_fields[i];
+        SCOPED_TRACE(f.key);
+        settings = settings_defaults();
+        EXPECT_EQ(settings.*f.value, f.initial);
+        // A value other than the default that the file can hold as it is.
+        s32 other = f.initial;
+        for (s32 candidate : {f.minimum, f.maximum, 0, 1, 2, 30, 120}) {
+            s32 v = f.form == SettingForm::flag ? candidate != 0
+                    : f.form == SettingForm::word ? (candidate == 0 || candidate == 1 ? candidate : f.other_word)
+                    : f.from_file ? f.from_file(candidate)
+                                  : std::clamp(candidate, f.minimum, f.maximum);
+            if (v != f.initial) {
+                other = v;
+                break;
+            }
+        }
+        ASSERT_NE(other, f.initial);
+        settings.*f.value = other;
+        const Settings written = settings;
+        settings_write();
+        settings = settings_defaults();
+        ASSERT_TRUE(settings_read());
+        EXPECT_TRUE(settings == written) << read_whole_file(test_settings_file());
+        EXPECT_EQ(settings.*f.value, other);
+        const std::string text = read_whole_file(test_settings_file());
+        EXPECT_NE(text.find(std::string(f.gfx_line ? " " : "\n") + f.key + (f.gfx_line ? "=" : " ")),
+                  std::string::npos) << text;
+    }
+}
+
 TEST_F(SettingsFileTest, ReadsLinesAsTheRulesSay) {
     const std::string long_comment = "#" + std::string(1030, ' ') + "fullscreen 0\n";
     const ReadCase cases[] = {
         {"gfx values clamped", "gfx scale=12 aspect=-1 crt=5 filter=0 fps=144\n",
          [] {
-             EXPECT_EQ(setting_gfx_scale, 9);
-             EXPECT_EQ(setting_gfx_aspect, 0);
-             EXPECT_EQ(setting_gfx_crt, 1);
-             EXPECT_EQ(setting_gfx_filter, 0);
-             EXPECT_EQ(setting_gfx_fps, 60);
+             EXPECT_EQ(settings.gfx_scale, 9);
+             EXPECT_EQ(settings.gfx_aspect, 0);
+             EXPECT_EQ(settings.gfx_crt, 1);
+             EXPECT_EQ(settings.gfx_filter, 0);
+             EXPECT_EQ(settings.gfx_fps, 60);
          }},
         {"gfx without fps keeps the earlier fps",
          "gfx scale=2 aspect=0 crt=0 filter=0 fps=90\ngfx scale=3 aspect=2 crt=0 filter=1\n",
          [] {
-             EXPECT_EQ(setting_gfx_scale, 3);
-             EXPECT_EQ(setting_gfx_aspect, 2);
-             EXPECT_EQ(setting_gfx_filter, 1);
-             EXPECT_EQ(setting_gfx_fps, 90);
+             EXPECT_EQ(settings.gfx_scale, 3);
+             EXPECT_EQ(settings.gfx_aspect, 2);
+             EXPECT_EQ(settings.gfx_filter, 1);
+             EXPECT_EQ(settings.gfx_fps, 90);
          }},
         {"gfx with three values is ignored", "gfx scale=3 aspect=2 crt=1\n",
          [] {
-             EXPECT_EQ(setting_gfx_scale, 5);
-             EXPECT_EQ(setting_gfx_crt, 0);
+             EXPECT_EQ(settings.gfx_scale, 5);
+             EXPECT_EQ(settings.gfx_crt, 0);
          }},
-        {"msaa 3", "msaa 3\n", [] { EXPECT_EQ(setting_msaa, 2); }},
-        {"msaa 6", "msaa 6\n", [] { EXPECT_EQ(setting_msaa, 4); }},
-        {"msaa 100", "msaa 100\n", [] { EXPECT_EQ(setting_msaa, 8); }},
-        {"msaa 0", "msaa 0\n", [] { EXPECT_EQ(setting_msaa, 1); }},
-        {"drawdist 250", "drawdist 250\n", [] { EXPECT_EQ(setting_drawdist, 200); }},
-        {"drawdist 149", "drawdist 149\n", [] { EXPECT_EQ(setting_drawdist, 100); }},
-        {"drawdist 50", "drawdist 50\n", [] { EXPECT_EQ(setting_drawdist, 100); }},
+        {"msaa 3", "msaa 3\n", [] { EXPECT_EQ(settings.msaa, 2); }},
+        {"msaa 6", "msaa 6\n", [] { EXPECT_EQ(settings.msaa, 4); }},
+        {"msaa 100", "msaa 100\n", [] { EXPECT_EQ(settings.msaa, 8); }},
+        {"msaa 0", "msaa 0\n", [] { EXPECT_EQ(settings.msaa, 1); }},
+        {"drawdist 250", "drawdist 250\n", [] { EXPECT_EQ(settings.drawdist, 200); }},
+        {"drawdist 149", "drawdist 149\n", [] { EXPECT_EQ(settings.drawdist, 100); }},
+        {"drawdist 50", "drawdist 50\n", [] { EXPECT_EQ(settings.drawdist, 100); }},
         {"limits and flags",
          "aa 7\nmenuzoom 10\nsoundfilter -4\nprompts 9\nfullscreen 0\nfont 17\n",
          [] {
-             EXPECT_EQ(setting_aa, 3);
-             EXPECT_EQ(setting_menuzoom, 30);
-             EXPECT_EQ(setting_soundfilter, 0);
-             EXPECT_EQ(setting_prompts, 3);
-             EXPECT_EQ(setting_fullscreen, 0);
-             EXPECT_EQ(setting_font, 1);
+             EXPECT_EQ(settings.aa, 3);
+             EXPECT_EQ(settings.menuzoom, 30);
+             EXPECT_EQ(settings.soundfilter, 0);
+             EXPECT_EQ(settings.prompts, 3);
+             EXPECT_EQ(settings.fullscreen, 0);
+             EXPECT_EQ(settings.font, 1);
          }},
-        {"renderer words", "renderer vulkan\nrenderer Vulkan\n", [] { EXPECT_EQ(setting_renderer, 0); }},
-        {"renderer vulkan", "renderer vulkan\n", [] { EXPECT_EQ(setting_renderer, 1); }},
-        {"controls Controller", "controls Controller\n", [] { EXPECT_EQ(setting_controls, 1); }},
-        {"controls keyboard", "controls keyboard\n", [] { EXPECT_EQ(setting_controls, 0); }},
+        {"renderer words", "renderer vulkan\nrenderer Vulkan\n", [] { EXPECT_EQ(settings.renderer, 0); }},
+        {"renderer vulkan", "renderer vulkan\n", [] { EXPECT_EQ(settings.renderer, 1); }},
+        {"controls Controller", "controls Controller\n", [] { EXPECT_EQ(settings.controls, 1); }},
+        {"controls keyboard", "controls keyboard\n", [] { EXPECT_EQ(settings.controls, 0); }},
         {"three tokens keep two", "bind kbm jump=k10,k11,k12\n", [] { EXPECT_EQ(bound(0, "jump"), "k10,k11"); }},
         {"nothing after =", "bind kbm jump=\n", [] { EXPECT_EQ(bound(0, "jump"), ","); }},
         {"bad tokens skipped", "bind pad up=zz,,a9+,a2-,b3\n", [] { EXPECT_EQ(bound(1, "up"), "a2-,b3"); }},
@@ -144,32 +180,32 @@ TEST_F(SettingsFileTest, ReadsLinesAsTheRulesSay) {
          "drawdist 99999999999999999999\nmsaa -99999999999999999999\n"
          "gfx scale=99999999999999999999 aspect=-99999999999999999999 crt=0 filter=0 fps=4294967326\n",
          [] {
-             EXPECT_EQ(setting_drawdist, 400);
-             EXPECT_EQ(setting_msaa, 1);
-             EXPECT_EQ(setting_gfx_scale, 9);
-             EXPECT_EQ(setting_gfx_aspect, 0);
-             EXPECT_EQ(setting_gfx_fps, 60);  // would be 30 if the number wrapped at 32 bits
+             EXPECT_EQ(settings.drawdist, 400);
+             EXPECT_EQ(settings.msaa, 1);
+             EXPECT_EQ(settings.gfx_scale, 9);
+             EXPECT_EQ(settings.gfx_aspect, 0);
+             EXPECT_EQ(settings.gfx_fps, 60);  // would be 30 if the number wrapped at 32 bits
          }},
         {"no final newline", "fullscreen 0\nmenuzoom 45", [] {
-             EXPECT_EQ(setting_fullscreen, 0);
-             EXPECT_EQ(setting_menuzoom, 45);
+             EXPECT_EQ(settings.fullscreen, 0);
+             EXPECT_EQ(settings.menuzoom, 45);
          }},
         {"CR LF line ends", "fullscreen 0\r\nbind kbm jump=k10,k11\r\nrenderer vulkan\r\n",
          [] {
-             EXPECT_EQ(setting_fullscreen, 0);
+             EXPECT_EQ(settings.fullscreen, 0);
              EXPECT_EQ(bound(0, "jump"), "k10,k11");
-             EXPECT_EQ(setting_renderer, 1);
+             EXPECT_EQ(settings.renderer, 1);
          }},
-        {"the tail of an overlong line is not a line", long_comment, [] { EXPECT_EQ(setting_fullscreen, 1); }},
+        {"the tail of an overlong line is not a line", long_comment, [] { EXPECT_EQ(settings.fullscreen, 1); }},
         {"5,000-character lines are skipped whole",
          std::string(5000, 'z') + "\nmenuzoom 45\n" + "menuzoom " + std::string(5000, '7') + "\n",
-         [] { EXPECT_EQ(setting_menuzoom, 45); }},
+         [] { EXPECT_EQ(settings.menuzoom, 45); }},
         {"junk bytes", std::string("\x00\xff\xfe gfx\x01\x02=\n\x80\x81\x82\x83 7\n\0\0\0\n", 22) + "menuzoom 45\n",
          [] {
-             EXPECT_EQ(setting_menuzoom, 45);
-             EXPECT_EQ(setting_gfx_scale, 5);
+             EXPECT_EQ(settings.menuzoom, 45);
+             EXPECT_EQ(settings.gfx_scale, 5);
          }},
-        {"an empty file changes nothing", "", [] { EXPECT_EQ(setting_gfx_scale, 5); }},
+        {"an empty file changes nothing", "", [] { EXPECT_EQ(settings.gfx_scale, 5); }},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,9 +218,9 @@ TEST_F(SettingsFileTest, ReadsLinesAsTheRulesSay) {
 
 TEST_F(SettingsFileTest, MissingFileReadsAsNotThereAndResetsBindings) {
     binding_sets[0][action("jump")][0] = Binding{};
-    setting_menuzoom = 45;
+    settings.menuzoom = 45;
     EXPECT_FALSE(settings_read());
-    EXPECT_EQ(setting_menuzoom, 45);
+    EXPECT_EQ(settings.menuzoom, 45);
     EXPECT_EQ(bound(0, "jump"), "k44,m3");
 }
 
@@ -192,7 +228,7 @@ TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileWholeAndSaysSo) {
     settings_write();
     const std::string before = read_whole_file(test_settings_file());
     fs::create_directory(test_settings_file() + ".new");
-    setting_gfx_scale = 2;
+    settings.gfx_scale = 2;
     testing::internal::CaptureStderr();
     settings_write();
     std::string log = testing::internal::GetCapturedStderr();

@@ -17,41 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Taken before any test runs, so it holds the program's defaults.
-struct Snapshot {
-    s32 gfx_scale = setting_gfx_scale, gfx_aspect = setting_gfx_aspect;
-    u8 gfx_crt = setting_gfx_crt, gfx_filter = setting_gfx_filter;
-    s32 gfx_fps = setting_gfx_fps, drawdist = setting_drawdist;
-    u8 gamefont = setting_gamefont, font = setting_font;
-    s32 menuzoom = setting_menuzoom;
-    u8 autosave = setting_autosave, rewind = setting_rewind, subtitles = setting_subtitles;
-    u8 fpscounter = setting_fpscounter, texreplace = setting_texreplace, fullscreen = setting_fullscreen;
-    s32 aa = setting_aa, soundfilter = setting_soundfilter;
-    u8 menuflames = setting_menuflames;
-    s32 msaa = setting_msaa, prompts = setting_prompts;
-    u8 renderer = setting_renderer;
-    s32 controls = setting_controls;
-    s32 scale_applied = applied_scale, msaa_applied = applied_msaa;
-    float widescreen = widescreen_factor;
-    s32 unlocked = unlocked_frame_rate;
-    u8 rate_30 = frame_rate_30;
-
-    void restore() const {
-        setting_gfx_scale = gfx_scale, setting_gfx_aspect = gfx_aspect;
-        setting_gfx_crt = gfx_crt, setting_gfx_filter = gfx_filter;
-        setting_gfx_fps = gfx_fps, setting_drawdist = drawdist;
-        setting_gamefont = gamefont, setting_font = font, setting_menuzoom = menuzoom;
-        setting_autosave = autosave, setting_rewind = rewind, setting_subtitles = subtitles;
-        setting_fpscounter = fpscounter, setting_texreplace = texreplace, setting_fullscreen = fullscreen;
-        setting_aa = aa, setting_soundfilter = soundfilter, setting_menuflames = menuflames;
-        setting_msaa = msaa, setting_prompts = prompts, setting_renderer = renderer, setting_controls = controls;
-        applied_scale = scale_applied, applied_msaa = msaa_applied, widescreen_factor = widescreen;
-        unlocked_frame_rate = unlocked, frame_rate_30 = rate_30;
-        bindings_set_defaults(0);
-        bindings_set_defaults(1);
-    }
-};
-const Snapshot defaults;
+// The program's defaults, bindings included.
+void settings_restore_defaults() {
+    settings = settings_defaults();
+    settings_applied = SettingsApplied{};
+    bindings_set_defaults(0);
+    bindings_set_defaults(1);
+}
 
 // The folder of this process's settings file, removed when the process ends.
 struct SettingsFolder {
@@ -87,7 +59,7 @@ void write_whole_file(const std::string& path, const std::string& text) {
 }
 
 void SettingsTest::SetUp() {
-    defaults.restore();
+    settings_restore_defaults();
     std::error_code ec;
     fs::remove_all(settings_file_path, ec);
     fs::remove_all(settings_file_path + ".new", ec);
@@ -96,4 +68,4 @@ void SettingsTest::SetUp() {
     renderer_kind_set(renderer_opengl);
 }
 
-void SettingsTest::TearDown() { defaults.restore(); }
+void SettingsTest::TearDown() { settings_restore_defaults(); }

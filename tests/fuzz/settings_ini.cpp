@@ -13,47 +13,19 @@ namespace {
 
 // Every setting settings.ini holds.
 struct SettingValues {
-    s32 gfx_scale, gfx_aspect, gfx_fps, drawdist, menuzoom, aa, soundfilter, msaa, prompts, controls;
-    u8 gfx_crt, gfx_filter, gamefont, font, autosave, rewind, subtitles, fpscounter, texreplace, fullscreen,
-        menuflames, renderer;
+    Settings values;
     Binding bindings[binding_set_count][input_action_count][bindings_per_action];
     bool operator==(const SettingValues&) const = default;
 };
 
 SettingValues current() {
-    SettingValues v{setting_gfx_scale, setting_gfx_aspect, setting_gfx_fps,    setting_drawdist,
-                    setting_menuzoom,  setting_aa,         setting_soundfilter, setting_msaa,
-                    setting_prompts,   setting_controls,   setting_gfx_crt,    setting_gfx_filter,
-                    setting_gamefont,  setting_font,       setting_autosave,   setting_rewind,
-                    setting_subtitles, setting_fpscounter, setting_texreplace, setting_fullscreen,
-                    setting_menuflames, setting_renderer,  {}};
+    SettingValues v{settings, {}};
     std::memcpy(v.bindings, binding_sets, sizeof binding_sets);
     return v;
 }
 
 void put(const SettingValues& v) {
-    setting_gfx_scale = v.gfx_scale;
-    setting_gfx_aspect = v.gfx_aspect;
-    setting_gfx_fps = v.gfx_fps;
-    setting_drawdist = v.drawdist;
-    setting_menuzoom = v.menuzoom;
-    setting_aa = v.aa;
-    setting_soundfilter = v.soundfilter;
-    setting_msaa = v.msaa;
-    setting_prompts = v.prompts;
-    setting_controls = v.controls;
-    setting_gfx_crt = v.gfx_crt;
-    setting_gfx_filter = v.gfx_filter;
-    setting_gamefont = v.gamefont;
-    setting_font = v.font;
-    setting_autosave = v.autosave;
-    setting_rewind = v.rewind;
-    setting_subtitles = v.subtitles;
-    setting_fpscounter = v.fpscounter;
-    setting_texreplace = v.texreplace;
-    setting_fullscreen = v.fullscreen;
-    setting_menuflames = v.menuflames;
-    setting_renderer = v.renderer;
+    settings = v.values;
     std::memcpy(binding_sets, v.bindings, sizeof binding_sets);
 }
 

@@ -150,9 +150,9 @@ TEST(Interpreter, LeftOutCallsLinkButDoNotCall) {
     // The frame wait at the front end's site follows the frame-rate setting;
     // a linking branch that is not taken never calls.
     put_code(0x800145BC, {jal(0x800664E4), nop, jr(t6), nop});
-    unlocked_frame_rate = 1;
+    settings_applied.unlocked_frame_rate = 1;
     call_from_native(ctx, 0x800145BC);
-    unlocked_frame_rate = 0;
+    settings_applied.unlocked_frame_rate = 0;
     EXPECT_EQ(native_calls, 1u);
     put_code(0x80020000, {bgezal(t0, 16), nop, jr(t6), nop});
     ctx->r[t0] = 0xFFFFFFFF;
