@@ -4,16 +4,13 @@
 // looped sine that plays at its pitch from where its bank put it.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "game/spu_lib1/spu_bank.h"
 #include "game/spu_lib1/spu_ram_alloc.h"
 #include "game/spu_lib1/spu_transfer.h"
 #include "game/spu_lib1/spu_transfer_flag.h"
-#include "tests/game/spu_lib1/spu_lib_machine.h"
-#include "tests/support/adpcm_encoder.h"
+#include "tests/game/spu_lib1/spu_bank_image.h"
 #include "tests/support/call_trace.h"
 
 using namespace spu_test;
@@ -21,40 +18,7 @@ using namespace spu_test;
 namespace {
 
 constexpr u32 none = 0xFFFFFFFF;
-constexpr u32 image = 0x80140000;
-
-struct BankSpec {
-    u32 letter = 0x70;
-    s32 version = 5;
-    u16 programs = 1;
-    std::vector<u8> tone_counts = {1};
-    std::vector<u16> sizes = {0, 0x10};  // the sample count is the highest index
-};
-
-u32 capacity_of(const BankSpec& b) { return b.letter == 0x70 && b.version >= 5 ? 128 : 64; }
-u32 programs_at() { return image + 32; }
-u32 size_table_at(const BankSpec& b) { return image + 32 + 16 * capacity_of(b) + 512 * b.programs; }
-// Where the game's loader finds the sample data: after the image of a bank of 128 programs.
-u32 data_at(const BankSpec& b) { return image + 2592 + 512 * b.programs; }
-
-void bank_lay_out(const BankSpec& b) {
-    for (u32 a = image; a < image + 0x10000; a += 4) ram_write32(a, 0);
-    ram_write32(image, (0x564142u << 8) | b.letter);
-    ram_write32(image + 4, u32(b.version));
-    ram_write16(image + 18, b.programs);
-    ram_write8(image + 22, u8(b.sizes.size() - 1));
-    for (size_t i = 0; i < b.tone_counts.size(); i++) ram_write8(programs_at() + 16 * u32(i), b.tone_counts[i]);
-    for (size_t i = 0; i < b.sizes.size(); i++) ram_write16(size_table_at(b) + 2 * u32(i), b.sizes[i]);
-}
-
-CpuContext* bank_machine() {
-    CpuContext* ctx = started();
-    run(ctx, spu_ram_table_init_addr, seq_ram_table_limit, seq_ram_table);
-    return ctx;
-}
-
 u32 open(CpuContext* ctx, u32 slot) { return run(ctx, spu_bank_open_addr, image, slot); }
-u32 sample_entry(u32 i) { return ram_read16(programs_at() + 16 * (i / 2) + (i % 2 ? 14 : 12)); }
 
 struct Slots {
     std::vector<u8> state;
@@ -355,12 +319,7 @@ TEST(SpuTransferCheck, AWaitWithoutTheEventGivesUpAfterASecond) {
 
 TEST(SpuBankTruth, ALoopedSineFromItsBankPlaysAtItsPitch) {
     CpuContext* ctx = bank_machine();
-    // Two periods of a sine of 56 samples, filter 0 so that the loop needs no history.
-    std::vector<s16> sine(4 * 28);
-    for (size_t i = 0; i < sine.size(); i++) sine[i] = s16(std::lround(20000 * std::sin(2 * std::numbers::pi * i / 56)));
-    std::vector<u8> blocks = adpcm_encode(sine, 0);
-    blocks[1] = 0x04;                  // loop start
-    blocks[blocks.size() - 15] = 0x03;  // loop end, repeat
+    std::vector<u8> blocks = looped_sine_blocks();
     BankSpec b;
     b.sizes = {0, u16(blocks.size() / 8)};
     bank_lay_out(b);
@@ -385,8 +344,6 @@ TEST(SpuBankTruth, ALoopedSineFromItsBankPlaysAtItsPitch) {
     write(reg::key_on, 1);
     ctx->cycles += 44100 * 768;  // one emulated second
     spu_catch_up();
-    int crossings = 0;
-    for (size_t i = 2; i < spu_output.size(); i += 2) crossings += (spu_output[i] >= 0) != (spu_output[i - 2] >= 0);
-    double expected = 44100.0 / 56;
-    EXPECT_NEAR(crossings / 2.0, expected, expected * 0.01);
+    double expected = 44100.0 / sine_period;
+    EXPECT_NEAR(periods_per_second(spu_output), expected, expected * 0.01);
 }
