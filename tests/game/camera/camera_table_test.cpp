@@ -3,10 +3,16 @@
 // address, with the native that serves it.
 #include <gtest/gtest.h>
 
+#include "game/camera/camera_move.h"
 #include "game/camera/camera_params.h"
 #include "game/camera/camera_tables.h"
+#include "game/camera/camera_update.h"
+#include "game/camera/mode_midpoint.h"
+#include "game/camera/mode_track.h"
+#include "game/camera/mode_turn.h"
 #include "game/camera/point_moves.h"
 #include "game/camera/quat_from_matrix.h"
+#include "game/camera/quat_slerp.h"
 #include "game/camera/quaternions.h"
 #include "game/camera/view_build.h"
 #include "game/camera/view_setup.h"
@@ -39,4 +45,30 @@ TEST(CameraTable, EveryEntryHasItsNativeAtItsAddress) {
     startup_reset();
     EXPECT_EQ(std::size(entries), 33u);
     for (const Entry& e : entries) EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
+}
+
+// The entry copies of the update's mode step: the natives that run the
+// update's body from their labels.
+void camera_update_at_0x800790a4(CpuContext*);
+void camera_update_at_0x800790b8(CpuContext*);
+void camera_update_at_0x800790d0(CpuContext*);
+
+TEST(CameraTable, TheUpdateItsEntryCopiesTheMoveAndTheModesAtTheirAddresses) {
+    struct Entry {
+        u32 address;
+        NativeFn native;
+    };
+    const Entry entries[] = {
+        {0x8007719c, camera_distance_tilt_set},   {0x80076800, quat_slerp},
+        {0x80077748, camera_move},                {0x8007876c, camera_update},
+        {0x800790a4, camera_update_at_0x800790a4}, {0x800790b8, camera_update_at_0x800790b8},
+        {0x800790d0, camera_update_at_0x800790d0}, {0x80079b10, camera_mode_midpoint},
+        {0x80079b34, camera_face_midpoint},       {0x80079dc8, camera_track_target},
+        {0x8007a1a8, camera_track_target_near},   {0x8007a4b4, camera_turn_to_target},
+        {0x8007a5dc, camera_mode_turn_to_target},
+    };
+    startup_reset();
+    for (const Entry& e : entries) EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
+    // The point where the cases rejoin has no entry of its own.
+    EXPECT_EQ(function_map_lookup(0x800790e0), nullptr);
 }
