@@ -4,18 +4,26 @@
 
 #include <cmath>
 
+#include "game/camera/camera_move.h"
+#include "game/camera/mode_track.h"
+#include "game/camera/mode_turn.h"
 #include "game/camera/point_moves.h"
+#include "game/camera/quat_slerp.h"
 #include "game/camera/quat_from_matrix.h"
 #include "game/camera/quaternions.h"
 #include "game/camera/view_build.h"
 #include "game/camera/view_setup.h"
+#include "game/gpu_lib/geom_atan.h"
 #include "game/gpu_lib/geom_roots.h"
 #include "game/gpu_lib/geom_setters.h"
+#include "game/math/direction.h"
 #include "game/math/isqrt_table.h"
+#include "game/math/view_easing.h"
 #include "game/math/vec3_ops.h"
 #include "game/object_core/object_remove_pending.h"
 #include "runtime/test_seam.h"
 #include "tests/game/camera/camera_machine.h"
+#include "tests/game/camera/update_machine.h"
 #include "tests/support/call_trace.h"
 
 using namespace camera_test;
@@ -137,4 +145,67 @@ TEST(CameraCalls, PointMovesAndRailClamp) {
                          traced_call(vec3_sub_addr, 0x80078340, {local, camera + cam::rail_b, camera + cam::rail_a}),
                          traced_call(vec3_sub_addr, 0x80078354, {local + 12, camera + cam::pivot, camera + cam::rail_a})}));
     EXPECT_EQ(ctx->r[sp], sp0);
+}
+
+TEST(CameraCalls, UpdateWithGlidesRailTrackingAndShake) {
+    CpuContext* ctx = update_machine(mode_track);
+    put_word(camw::focus_target, focus);
+    put_word(camera + cam::pivot_frames, 1);
+    put_word(camera + cam::lookat_frames, 1);
+    put_word(camera + cam::rail_on, 1);
+    const s16 amplitude[3] = {40, 60, 20};
+    for (u32 k = 0; k < 3; k++) {
+        ram_write16(camera + cam::shake_amplitude + 2 * k, u16(amplitude[k]));
+        ram_write16(camera + cam::shake_frequency + 2 * k, 300);
+    }
+    put_word(camw::game_update_counter, 2);
+    auto angle = [](s16 a) { return u32(sine_entry(600) * a / 4096); };
+    call_trace_start();
+    update(ctx);
+    const u32 c = camera, frame = frame_base(ctx, 128);
+    CallTrace own;
+    for (const TracedCall& t : call_trace())
+        if (t.ra - camera_update_addr < camera_view_setup_addr - camera_update_addr) own.push_back(t);
+    EXPECT_EQ(own, (CallTrace{traced_call(vec3_add_to_addr, 0x800787f0, {c + cam::pivot, c + cam::pivot_step}),
+                              traced_call(vec3_add_to_addr, 0x80078880, {c + cam::lookat, c + cam::lookat_step}),
+                              traced_call(camera_rail_clamp_addr, 0x80078930, {c}),
+                              traced_call(geom_sqrt_addr, 0x80078e40, {1000 * 1000 + 300 * 300}),
+                              traced_call(geom_atan2_addr, 0x80078e58, {u32(-300), 1000}),
+                              traced_call(direction_angles_addr, 0x80078f30, {c + cam::rotation, c + cam::position, c + cam::lookat}),
+                              traced_call(camera_track_target_addr, 0x800790c8, {c}),
+                              traced_call(camera_move_addr, 0x800790e8, {c}),
+                              traced_call(direction_angles_addr, 0x80079100, {c + cam::rotation, c + cam::position, c + cam::lookat}),
+                              traced_call(quat_from_angle_y_addr, 0x800791d0, {frame + 16, angle(60)}),
+                              traced_call(quat_from_angle_x_addr, 0x800791e4, {frame + 32, angle(40)}),
+                              traced_call(quat_from_angle_z_addr, 0x800791f8, {frame + 48, angle(20)}),
+                              traced_call(quat_mul_addr, 0x80079210, {frame + 64, frame + 16, c + cam::orientation}),
+                              traced_call(quat_mul_addr, 0x80079228, {frame + 80, frame + 64, frame + 32}),
+                              traced_call(quat_mul_addr, 0x80079240, {frame + 96, frame + 80, frame + 48}),
+                              traced_call(camera_view_build_addr, 0x80079380, {c})}));
+
+    // Following: the removal check of the followed object.
+    ctx = update_machine(mode_view);
+    call_trace_start();
+    update(ctx);
+    own.clear();
+    for (const TracedCall& t : call_trace())
+        if (t.ra - camera_update_addr < 0x80078900 - camera_update_addr) own.push_back(t);
+    EXPECT_EQ(own, (CallTrace{traced_call(object_remove_pending_addr, 0x80078820, {followed})}));
+    EXPECT_EQ(ctx->r[sp], 0x801fff00u);
+}
+
+TEST(CameraCalls, SlerpAndDistanceTilt) {
+    CpuContext* ctx = camera_machine();
+    quat_put(qa, {0, 0, 0, 4096});
+    quat_put(qa + 16, {0, 0, 0, 3000});
+    call_trace_start();
+    run(ctx, quat_slerp_addr, qa, qa + 16, 1023, qa + 32);
+    EXPECT_EQ(call_trace(), (CallTrace{traced_call_by_address(quat_slerp_addr, test_return, {qa, qa + 16, 1023, qa + 32}),
+                                       traced_call(angle_acos_addr, 0x800768dc, {3000})}));
+    call_trace_start();
+    run(ctx, camera_distance_tilt_set_addr, 300, 400);
+    EXPECT_EQ(call_trace(), (CallTrace{traced_call_by_address(camera_distance_tilt_set_addr, test_return, {300, 400}),
+                                       traced_call(geom_sqrt_addr, 0x800771c4, {250000}),
+                                       traced_call(geom_atan2_addr, 0x800771d4, {400, 300})}));
+    EXPECT_EQ(ctx->r[sp], 0x801fff00u);
 }
