@@ -81,21 +81,23 @@ void BM_SpuVoicesAllocAllBusy(benchmark::State& state) {
 BENCHMARK(BM_SpuVoicesAllocAllBusy)->Arg(0)->Arg(1)->ArgName("native");
 
 // A tick's two calls: the voice keyed on by the previous tick keyed off, the
-// next one keyed on; an iteration is the pair.
+// next one keyed on (arg 2: with no voices, the routine and its four register
+// writes alone); an iteration is the pair.
 void BM_SpuKeyOnOff(benchmark::State& state) {
     bool native = state.range(0) != 0;
+    u32 mask = state.range(1) != 0 ? 0xFFFFFF : 0;
     CpuContext* ctx = started();
     PacingOff pacing_off;
     u64 cycles = ctx->cycles;
     u32 voices = 1;
     for (auto _ : state) {
-        call(ctx, native, spu_key_on_off_addr, spu_key_on_off, 0, voices);
+        call(ctx, native, spu_key_on_off_addr, spu_key_on_off, 0, voices & mask);
         voices = (voices << 1 | voices >> 23) & 0xFFFFFF;
-        call(ctx, native, spu_key_on_off_addr, spu_key_on_off, 1, voices);
+        call(ctx, native, spu_key_on_off_addr, spu_key_on_off, 1, voices & mask);
         events(ctx);
     }
     counters(state, ctx->cycles - cycles);
 }
-BENCHMARK(BM_SpuKeyOnOff)->Arg(0)->Arg(1)->ArgName("native");
+BENCHMARK(BM_SpuKeyOnOff)->ArgsProduct({{0, 1}, {1, 0}})->ArgNames({"native", "voices"});
 
 }  // namespace

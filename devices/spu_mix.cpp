@@ -96,6 +96,8 @@ void spu_generate() {
     if (now <= spu.last_cycles) return;
     spu.cycle_remainder += now - spu.last_cycles;
     spu.last_cycles = now;
+    // Register accesses come far more often than samples: most find none due.
+    if (spu.cycle_remainder < spu_cycles_per_sample) return;
     u64 due = spu.cycle_remainder / spu_cycles_per_sample;
     spu.cycle_remainder %= spu_cycles_per_sample;
     while (due > 0) {

@@ -1,6 +1,7 @@
 // The SPU's registers, sound RAM transfers, the address-match interrupt and
 // key-on and key-off.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "devices/spu.h"
@@ -24,16 +25,23 @@ void transfer_store(u16 halfword) {
     spu.transfer_address = (a + 2) & spu_ram_mask;
 }
 
+// Only the set bits are visited, lowest first: the game writes both
+// registers of a pair on every key on and off, mostly with few bits or none.
 void key_off(u32 bits, int first_voice) {
-    for (int b = 0; b < 16 && first_voice + b < spu_voice_count; b++) {
-        s32& state = spu.voices.env_state[first_voice + b];
-        if ((bits >> b) & 1 && state != env_off) state = env_release;
+    for (bits &= 0xFFFF; bits != 0; bits &= bits - 1) {
+        int v = first_voice + std::countr_zero(bits);
+        if (v >= spu_voice_count) break;
+        s32& state = spu.voices.env_state[v];
+        if (state != env_off) state = env_release;
     }
 }
 
 void key_on(u32 bits, int first_voice) {
-    for (int b = 0; b < 16 && first_voice + b < spu_voice_count; b++)
-        if ((bits >> b) & 1) spu_key_on(first_voice + b);
+    for (bits &= 0xFFFF; bits != 0; bits &= bits - 1) {
+        int v = first_voice + std::countr_zero(bits);
+        if (v >= spu_voice_count) break;
+        spu_key_on(v);
+    }
 }
 
 void control_written(u16 value) {
