@@ -97,6 +97,16 @@ bool saves(const Frame& f, u32 reg) {
     return false;
 }
 
+// The slots of `f` that a prologue reading can show: those of callee-saved
+// registers. A routine may keep a scratch register in its frame too.
+Frame readable_slots(const Frame& f) {
+    Frame out{};
+    out.size = f.size;
+    for (u32 i = 0; i < f.count; i++)
+        if (is_callee_saved(f.slots[i].reg)) out.slots[out.count++] = f.slots[i];
+    return out;
+}
+
 bool same_layout(const Frame& a, const Frame& b) {
     if (a.size != b.size || a.count != b.count) return false;
     for (u32 i = 0; i < a.count; i++) {
@@ -191,7 +201,7 @@ void remap_frame(const FrameSite& f, SiteReport& r) {
     if (!f.current) {
         if (!parsed) {
             r.frame = FrameOutcome::unchecked;
-        } else if (same_layout(disc, f.declared)) {
+        } else if (same_layout(disc, readable_slots(f.declared))) {
             r.frame = FrameOutcome::matches;
         } else {
             r.frame = FrameOutcome::differs;

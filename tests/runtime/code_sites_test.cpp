@@ -185,14 +185,29 @@ TEST(CodeSites, ChosenFramesTakeTheDiscsPrologueOnlyWhenItIsSafe) {
 
 TEST(CodeSites, NamedFramesAreCheckedAgainstTheDisc) {
     const Frame named = {24, 1, {{31, 20}}};
+    // A frame that also keeps a scratch register (at) in its prologue: the
+    // reader takes only callee-saved registers as saves, so it is checked on
+    // those.
+    const Frame with_at = {24, 2, {{31, 20}, {1, 16}}};
     struct Case {
+        Frame declared;
         std::vector<u32> prologue;
         FrameOutcome outcome;
+        const char* error;  // the logged error, or null for none
     };
     const Case cases[] = {
-        {{addiu_sp(-24), sw_sp(31, 20), jr_ra, nop}, FrameOutcome::matches},
-        {{addiu_sp(-24), sw_sp(31, 16), jr_ra, nop}, FrameOutcome::differs},
-        {{jr_ra, nop}, FrameOutcome::unchecked},
+        {named, {addiu_sp(-24), sw_sp(31, 20), jr_ra, nop}, FrameOutcome::matches, nullptr},
+        {named,
+         {addiu_sp(-24), sw_sp(31, 16), jr_ra, nop},
+         FrameOutcome::differs,
+         "error: the frame of framed (80020000) is 24 bytes, ra@16 in the executable, 24 bytes, ra@20 in the code"},
+        {named, {jr_ra, nop}, FrameOutcome::unchecked, nullptr},
+        {with_at, {addiu_sp(-24), sw_sp(1, 16), sw_sp(31, 20), jr_ra, nop}, FrameOutcome::matches, nullptr},
+        {with_at,
+         {addiu_sp(-24), sw_sp(1, 16), sw_sp(31, 12), jr_ra, nop},
+         FrameOutcome::differs,
+         "error: the frame of framed (80020000) is 24 bytes, ra@12 in the executable, 24 bytes, ra@20 at@16 in the "
+         "code"},
     };
     for (const Case& c : cases) {
         test_machine_reset();
@@ -201,14 +216,13 @@ TEST(CodeSites, NamedFramesAreCheckedAgainstTheDisc) {
             ram_write32(addr, w);
             addr += 4;
         }
-        const FrameSite frames[] = {{0x80020000, 0x80020040, "framed", nullptr, named}};
+        const FrameSite frames[] = {{0x80020000, 0x80020040, "framed", nullptr, c.declared}};
         std::vector<SiteReport> reports;
         std::string log = remap_log(CodeSites{nullptr, 0, nullptr, 0, frames, 1}, &reports);
         EXPECT_EQ(reports[0].frame, c.outcome);
-        bool error = c.outcome == FrameOutcome::differs;
-        EXPECT_EQ(log.find("error: the frame of framed (80020000) is 24 bytes, ra@16 in the executable, 24 bytes, ra@20 "
-                           "in the code") != std::string::npos,
-                  error)
-            << log;
+        if (c.error)
+            EXPECT_NE(log.find(c.error), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     }
 }
