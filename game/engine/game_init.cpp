@@ -1,5 +1,6 @@
 #include "game/engine/game_init.h"
 
+#include "game/draw2d/clut.h"
 #include "game/draw2d/hud_text.h"
 #include "game/draw2d/movie_screen_setup.h"
 #include "game/draw2d/text_state.h"
