@@ -67,8 +67,12 @@ void clut_areas_init(CpuContext* ctx) {
     CALL(cd_file_find, CHOSEN(0x800693e0));
     charge(ctx, 3);
     if (ctx->r[v0] == 0 || ctx->r[v0] > buffer_size) {
-        log_line(log_cd, "base palette \"%s\": %u bytes do not fit its %u-byte buffer; palette not loaded",
-                 name_at(ctx, base_palette_name).c_str(), ctx->r[v0], buffer_size);
+        if (ctx->r[v0] == 0)
+            log_line(log_cd, "base palette \"%s\" not found; palette not loaded",
+                     name_at(ctx, base_palette_name).c_str());
+        else
+            log_line(log_cd, "base palette \"%s\": %u bytes do not fit its %u-byte buffer; palette not loaded",
+                     name_at(ctx, base_palette_name).c_str(), ctx->r[v0], buffer_size);
         epilogue(ctx, clut_areas_init_frame);
         charge(ctx, 4);
         return;
