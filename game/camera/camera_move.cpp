@@ -7,7 +7,9 @@
 #include "game/camera/vec3_copy.h"
 #include "game/gpu_lib/geom_matrix.h"
 #include "game/math/direction.h"
-#include "game/math/segment_cast.h"
+#include "game/math/cast_words.h"
+#include "game/math/segment_cast_objects.h"
+#include "game/math/world_segment_cast.h"
 #include "game/math/vec3_ops.h"
 #include "game/math/vector_forms.h"
 
@@ -68,7 +70,7 @@ void probe(CpuContext* ctx, u32 v, u32 scale, const CastSites& sites) {
     set(ctx, a0, r);
     charge(ctx, 18);
     call(ctx, world_segment_cast_addr, world_segment_cast, sites.cast);
-    sb(ctx, ctx->r[sp] + record + cast::object_pass, 0);
+    sb(ctx, ctx->r[sp] + record + cast::report_special, 0);
     set(ctx, v0, 1);
     sw(ctx, camw::cast_flag, ctx->r[v0]);
     set(ctx, a0, ctx->r[sp] + record);
@@ -78,7 +80,7 @@ void probe(CpuContext* ctx, u32 v, u32 scale, const CastSites& sites) {
     sw(ctx, camw::cast_flag, 0);
     const u32 hit_record = ctx->r[sp] + record;
     charge(ctx, 4);
-    if (lw(ctx, hit_record + cast::hit) == 0) {
+    if (lw(ctx, hit_record + cast::hit_object) == 0) {
         set(ctx, v0, 0);
         charge(ctx, 2);
         return;

@@ -6,7 +6,9 @@
 
 #include "game/math/direction.h"
 #include "game/math/distances.h"
-#include "game/math/segment_cast.h"
+#include "game/math/cast_words.h"
+#include "game/math/segment_cast_objects.h"
+#include "game/math/world_segment_cast.h"
 #include "runtime/test_seam.h"
 #include "tests/game/camera/camera_machine.h"
 
@@ -40,9 +42,9 @@ inline void casts_double(Casts* casts) {
         const u32 r = c->r[kit::a0];
         const size_t i = casts->seen.size();
         casts->seen.push_back({vec3_at(r + cast::start), vec3_at(r + cast::end), 0, 0, 0});
-        ram_write32(r + cast::hit, 0);
+        ram_write32(r + cast::hit_object, 0);
         ram_write32(r + cast::nearest, 0x7fffffff);
-        ram_write8(r + cast::object_pass, 0x5a);
+        ram_write8(r + cast::report_special, 0x5a);
         ram_write32(r + cast::length, u32(i < casts->plan.size() ? casts->plan[i].length : no_hit.length));
     });
     seam_replace(segment_cast_objects_addr, [casts](CpuContext* c) {
@@ -50,10 +52,10 @@ inline void casts_double(Casts* casts) {
         const size_t i = casts->seen.size() - 1;
         CastSeen& s = casts->seen.back();
         s.flag_during = ram_read32(camw::cast_flag);
-        s.object_pass_byte = ram_read8(r + cast::object_pass);
+        s.object_pass_byte = ram_read8(r + cast::report_special);
         s.include_objects = c->r[kit::a1];
         if (i < casts->plan.size() && casts->plan[i].hit) {
-            ram_write32(r + cast::hit, other);
+            ram_write32(r + cast::hit_object, other);
             ram_write32(r + cast::nearest, u32(casts->plan[i].nearest));
         }
     });
