@@ -154,11 +154,11 @@ u32 pick_split(CpuContext* ctx, u32 u, u32 height) {
 }
 
 // An aligned request (neither side 256 or exactly one): s5 = its units.
+bool both_sides_small(CpuContext* ctx) { return ctx->r[s1] != 256 && ctx->r[s2] != 256; }
+
 void insert_aligned(CpuContext* ctx) {
-    u32 depth = stack_arg(ctx, arg_depth);
-    bool both_small = ctx->r[s1] != 256 && ctx->r[s2] != 256;
     charge(ctx, 6);
-    if (both_small) {
+    if (both_sides_small(ctx)) {
         insert_again(ctx, ctx->r[s1] * 2, ctx->r[s2] * 2, ctx->r[sp] + local_x, ctx->r[sp] + local_y, 0,
                      stack_arg(ctx, arg_identifier), CHOSEN_CALL(vram_area_insert, 0x80068540));
     } else {
@@ -174,14 +174,14 @@ void insert_aligned(CpuContext* ctx) {
     u32 bx = local(ctx, local_x);
     u32 by = local(ctx, local_y);
     u32 u = ctx->r[s5];
-    if (both_small) {
+    if (both_sides_small(ctx)) {
         local_set(ctx, local_w, 2 * u);
         local_set(ctx, local_h, 2 * ctx->r[s2]);
         local_set(ctx, local_ax, (bx + u - 1) & (0 - u));
         local_set(ctx, local_ay, (by + ctx->r[s2] - 1) & (0 - ctx->r[s2]));
         charge(ctx, 14);
     } else {
-        local_set(ctx, local_w, depth == 4 ? 64 : 128);
+        local_set(ctx, local_w, stack_arg(ctx, arg_depth) == 4 ? 64 : 128);
         local_set(ctx, local_h, 256);
         local_set(ctx, local_ax, bx);
         local_set(ctx, local_ay, by);

@@ -55,7 +55,8 @@ u16 colour_of(u32 r, u32 g, u32 b) { return u16((r >> 3) | (g >> 3) << 5 | (b >>
 CpuContext* palettes_ready(const std::vector<u8>& file) {
     CpuContext* ctx = draw2d_machine();
     put_text(base_palette_name, "PAL.BIN");
-    disc = PaletteDisc{file};
+    disc = PaletteDisc{};
+    disc.file = file;
     disc_install();
     run(ctx, vram_areas_init_addr);
     run(ctx, clut_areas_init_addr);
@@ -124,7 +125,9 @@ TEST(ClutAreas, BasePaletteThatDoesNotFitIsNotRead) {
         SCOPED_TRACE(size);
         CpuContext* ctx = draw2d_machine();
         put_text(base_palette_name, "PAL.BIN");
-        disc = PaletteDisc{palette_file(), size};
+        disc = PaletteDisc{};
+        disc.file = palette_file();
+        disc.size_answer = size;
         disc_install();
         colours_put(base_palette, std::vector<u16>(256, 0x1234));
         run(ctx, vram_areas_init_addr);
@@ -279,4 +282,14 @@ TEST(ClutRegister, FullAreaRegistersNothing) {
         EXPECT_EQ(run(ctx, k.flags == 1 ? clut_row16_take_addr : clut_row256_take_addr), k.rows);
         EXPECT_EQ(ram_read8(k.map + k.rows), 0x77);
     }
+}
+
+TEST(ClutRegister, CallOrder) {
+    CpuContext* ctx = palettes_ready(palette_file());
+    call_trace_start();
+    run(ctx, clut_register_addr, 0x33, colours, 2);
+    const auto calls = calls_from(clut_register_addr, 0x800698fc);
+    EXPECT_EQ(targets_of(calls), (std::vector<u32>{clut_node_alloc_addr, clut_row256_take_addr, vram_upload_addr}));
+    EXPECT_EQ(calls[0].a[0], 0x33u);
+    EXPECT_EQ(calls[2].a[1], colours);
 }

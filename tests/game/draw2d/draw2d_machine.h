@@ -136,3 +136,22 @@ inline void image_put(u32 at, u32 key, const Image& i) {
 }
 
 }  // namespace draw2d_test
+
+namespace draw2d_test {
+
+// The calls a routine made itself (their return addresses inside [from, to)),
+// each with its target and a0-a3, in order.
+inline std::vector<TracedCall> calls_from(u32 from, u32 to) {
+    std::vector<TracedCall> out;
+    for (const TracedCall& c : call_trace())
+        if (c.ra >= from && c.ra < to) out.push_back(c);
+    return out;
+}
+
+inline std::vector<u32> targets_of(const std::vector<TracedCall>& calls) {
+    std::vector<u32> out;
+    for (const TracedCall& c : calls) out.push_back(c.target);
+    return out;
+}
+
+}  // namespace draw2d_test

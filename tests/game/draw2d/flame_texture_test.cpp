@@ -286,3 +286,19 @@ TEST(ActorSetters, PositionAndAnimationFrames) {
     EXPECT_EQ(ram_read16(actor + 308), 0x789a);
     EXPECT_EQ(ram_read16(actor + 312), 0);
 }
+
+TEST(FlameTexture, StepCallOrder) {
+    CpuContext* ctx = image_ready();
+    run(ctx, flame_texture_create_addr, glow_image, 64, 64, 127);
+    call_trace_start();
+    run(ctx, flame_texture_update_addr);
+    const auto calls = calls_from(flame_texture_update_addr, flame_texture_seed_addr);
+    EXPECT_EQ(targets_of(calls), (std::vector<u32>{flame_texture_seed_addr, vram_upload_addr}));
+    EXPECT_EQ(calls[0].a[0], 4u);
+    EXPECT_EQ(calls[1].a[0], rect);
+    EXPECT_EQ(calls[1].a[1], buffer(1));
+    const auto seeding = calls_from(flame_texture_seed_addr, 0x8002e600);
+    EXPECT_EQ(targets_of(seeding), std::vector<u32>(5, random_next_addr));
+    EXPECT_EQ(seeding[0].a[0], 63u);
+    EXPECT_EQ(seeding[1].a[0], 32u);
+}

@@ -166,3 +166,21 @@ TEST(ScreenFade, StartsOnceAndRunsSeventeenRecolouredSteps) {
     EXPECT_EQ(colour(p1), 0x2cff80c8u);
     EXPECT_EQ(run(ctx, screen_fade_out_start_addr), 128u);  // and may start again
 }
+
+TEST(ScreenEffects, StepsWalkWithTheirPerPrimitiveRoutines) {
+    CpuContext* ctx = frame_ready();
+    run(ctx, screen_flash_set_addr, 2, 0, 0, 0);
+    run(ctx, screen_fade_out_start_addr);
+    call_trace_start();
+    run(ctx, screen_flash_step_addr);
+    run(ctx, screen_fade_out_step_addr);
+    auto flash = calls_from(screen_flash_step_addr, screen_fade_out_step_addr);
+    auto fade = calls_from(screen_fade_out_step_addr, 0x8006fae4);
+    ASSERT_EQ(targets_of(flash), (std::vector<u32>{ot_walk_call_addr}));
+    ASSERT_EQ(targets_of(fade), (std::vector<u32>{ot_walk_call_addr}));
+    EXPECT_EQ(flash[0].a[0], prim_colour_blend_addr);
+    EXPECT_EQ(fade[0].a[0], prim_colour_scale_addr);
+    int blends = 0;
+    for (auto [target, ra] : call_trace_returns()) blends += target == prim_colour_blend_addr;
+    EXPECT_EQ(blends, 3);
+}

@@ -325,3 +325,24 @@ TEST(VramAreas, EmptyRequestsAreRefusedWithoutChangingTheLists) {
         count_agrees();
     }
 }
+
+TEST(VramAreas, ResetCallOrder) {
+    CpuContext* ctx = fresh_layout();
+    insert(ctx, {0, 64, 64, 16, 0, 0});
+    insert(ctx, {0, 32, 16, 16, 0, 0});
+    const size_t free_records = free_areas().size();
+    call_trace_start();
+    run(ctx, vram_areas_reset_addr);
+    const auto calls = calls_from(vram_areas_reset_addr, 0x80069320);
+    std::vector<u32> expected(free_records, vram_area_node_free_addr);
+    for (u32 t : {vram_free_area_add_addr, vram_free_area_add_addr, heap_alloc_addr, heap_alloc_addr,
+                  vram_area_node_free_addr, vram_area_node_free_addr, vram_area_insert_addr, vram_area_insert_addr,
+                  heap_free_addr, heap_free_addr})
+        expected.push_back(t);
+    EXPECT_EQ(targets_of(calls), expected);
+    // The two halves lower first; the requests oldest first, their identifier 0.
+    EXPECT_EQ(calls[free_records].a[1], 256u);
+    EXPECT_EQ(calls[free_records + 1].a[1], 0u);
+    EXPECT_EQ(calls[free_records + 6].a[1], 64u);
+    EXPECT_EQ(calls[free_records + 7].a[1], 32u);
+}
