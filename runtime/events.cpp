@@ -177,8 +177,6 @@ void irq_register_write(CpuContext* ctx, u32 sel, u32 value) {
     if (irq_deliverable(ctx)) request_event_check(ctx);
 }
 
-u32 scanline_current() { return sched.scanline; }
-
 void check_events(CpuContext* ctx) {
     if (in_speculative_run()) throw SpeculativeBudgetEnd{};
     watchdog_publish(ctx);

@@ -77,7 +77,7 @@ u32 irq_register_read(u32 sel);
 // Register writes from the bus: I_MASK stores the value, I_STAT acknowledges zero bits.
 void irq_register_write(CpuContext* ctx, u32 sel, u32 value);
 
-u32 scanline_current();
+inline u32 scanline_current() { return sched.scanline; }
 
 // Set by a display-start command outside speculative runs; read and cleared by
 // the scanline work when it decides what to present.
