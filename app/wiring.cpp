@@ -16,6 +16,7 @@
 #include "runtime/host.h"
 #include "runtime/render_hooks.h"
 #include "runtime/replacement_hooks.h"
+#include "runtime/reset_after_load.h"
 #include "runtime/service_hooks.h"
 #include "services/cheats.h"
 #include "services/frame_services.h"
@@ -49,6 +50,7 @@ void wire_render() {
 }
 
 void wire_services() {
+    service_hooks = service_hooks_inert();
     ServiceHooks& h = service_hooks;
     h.frame_services = frame_services_hook;
     h.game_text = level_from_game_printf;
@@ -65,6 +67,7 @@ void wire_services() {
 }
 
 void wire_replacements() {
+    replacement_hooks = replacement_hooks_inert();
     ReplacementHooks& h = replacement_hooks;
     h.sector_read = fmv_on_sector;
     h.movie_playing = fmv_replacement_active;
@@ -79,11 +82,13 @@ void wire_replacements() {
     h.screens_forget = screens_reset_tracking;
     h.vram_written = texrepl_on_vram_write;
     h.vram_changed = texrepl_on_vram_change;
-    h.textures_collect = texrepl_collect_loaded;
     h.textures_forget = texrepl_clear;
     h.dump_count_write = texdump_count_vram_write;
     h.font_name = game_font_name;
 }
+
+// What a state load strands, reset in this order by every loader.
+void wire_reset_after_load() { reset_after_load_clear(); }
 
 }  // namespace
 
@@ -92,4 +97,5 @@ void app_wire() {
     wire_render();
     wire_services();
     wire_replacements();
+    wire_reset_after_load();
 }

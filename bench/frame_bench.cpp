@@ -27,7 +27,7 @@ constexpr double frame_seconds = double(frame_cycles) / 33868800.0;
 CpuContext* frame_machine() {
     CpuContext* ctx = test_machine_reset();
     ctx->r[29] = 0x801FFF00;  // a stack pointer in RAM, as the game keeps it
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     typical_frame_textures();
     spu.last_cycles = 0;
     spu.cycle_remainder = 0;

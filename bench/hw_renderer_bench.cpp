@@ -44,7 +44,7 @@ BENCHMARK(BM_HwEmitVertex);
 
 void frame_setup() {
     test_machine_reset();
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     typical_frame_textures();
 }
 

@@ -31,7 +31,7 @@ bool gpu_movie_playing();
 
 // Set by the rewind ring around its captures and restores: a capture stores
 // the software VRAM as it is, a restore tells the renderers only what changed.
-extern u8 gpu_rewind_flag;
+extern u8 rewind_serializing;
 // The 'GPU ' section: video memory and the registers.
 void gpu_serialize_chunk(StateStream& s);
 // The registers alone (everything in the section but the tag and VRAM).

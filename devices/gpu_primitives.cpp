@@ -25,7 +25,7 @@ inline s32 round_half_away(float v) { return s32(std::lround(v)); }
 // Narrows the x coordinates of a 2-D primitive for widescreen; light-pass
 // primitives are left alone in software.
 void squeeze(s32* xs, int count) {
-    if (settings_applied.widescreen_factor == 1.0f || gpu_light_pass_packet(gpu_packet_tag)) return;
+    if (settings_applied.aspect_factor == 1.0f || gpu_light_pass_packet(gpu_packet_tag)) return;
     const s32 lo = *std::min_element(xs, xs + count), hi = *std::max_element(xs, xs + count);
     float centre = 0;
     const float factor = gpu_widescreen_centre(float(lo), float(hi), centre);

@@ -12,7 +12,7 @@
 #include "runtime/replacement_hooks.h"
 #include "runtime/state_stream.h"
 
-u8 gpu_rewind_flag = 0;
+u8 rewind_serializing = 0;
 
 namespace {
 
@@ -145,7 +145,7 @@ void gpu_serialize_registers(StateStream& s) {
 void gpu_serialize_chunk(StateStream& s) {
     if (!s.reading) {
         state_tag(s, section_tag);
-        if (!gpu_rewind_flag) {
+        if (!rewind_serializing) {
             gpu_upload_hand_over_partial();
             gpu_sink.vram_read_back(0, 0, vram_width, vram_height);
         }
@@ -157,7 +157,7 @@ void gpu_serialize_chunk(StateStream& s) {
         s, read_section, [](const SectionImage& image) { return registers_valid(image.registers); },
         [](SectionImage& image) {
             apply_registers(image.registers);
-            if (gpu_rewind_flag) {
+            if (rewind_serializing) {
                 std::vector<u16> before(gpu_vram, gpu_vram + vram_pixels);
                 std::copy(image.vram.begin(), image.vram.end(), gpu_vram);
                 rewind_changes(before);

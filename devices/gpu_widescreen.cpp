@@ -27,7 +27,7 @@ bool gpu_light_pass_packet(u32 packet) {
 }
 
 float gpu_widescreen_centre(float min_x, float max_x, float& centre) {
-    const float factor = settings_applied.widescreen_factor;
+    const float factor = settings_applied.aspect_factor;
     const u32 p = gpu_packet_tag;
     if (factor == 1.0f || p == 0 || replacement_hooks.screens_still_picture(gpu.draw.area_y1)) return 1.0f;
     if (gpu_light_pass_packet(p)) {
@@ -50,7 +50,7 @@ float gpu_widescreen_centre(float min_x, float max_x, float& centre) {
 }
 
 void gpu_squeeze_cache_apply(float* x, const float* y, const u32* raw, const u8* precise, int count) {
-    const float f = settings_applied.widescreen_factor;
+    const float f = settings_applied.aspect_factor;
     if (f == 1.0f) return;
     float centre = 0;
     bool found = false;

@@ -89,7 +89,7 @@ void frontend_end_frame(const GpuDisplayInfo& display) {
     PresentOptions options = present_options_for(display.y);
     s32 cut = 0;
     if (settings.gfx_aspect != 0 && settings.gfx_aspect != 3 && gpu_movie_playing())
-        cut = s32((1.0 - std::max(0.75, double(settings_applied.widescreen_factor))) * h * 0.5);
+        cut = s32((1.0 - std::max(0.75, double(settings_applied.aspect_factor))) * h * 0.5);
     if (movie_shown && present_movie_frame(h, cut, options)) return;
 
     count_new_image(gpu_image_counter);

@@ -140,7 +140,7 @@ void setting_apply_change(u32 kind, s32 d) {
         case setting_kind_crt_filter: settings.gfx_crt = toggled(settings.gfx_crt); break;
         case setting_kind_font_type:
             settings.gamefont = toggled(settings.gamefont);
-            replacement_hooks.textures_collect();
+            replacement_hooks.texrepl_reset_font_letters();
             break;
         case setting_kind_smooth_textures: settings.gfx_filter = toggled(settings.gfx_filter); break;
         case setting_kind_hd_replacements:

@@ -21,9 +21,9 @@ s32 effective_render_scale(s32 scale, s32 aa, int window_pixel_height) {
 }
 
 void settings_apply() {
-    u8 was_30 = settings_applied.frame_rate_30;
-    settings_applied.frame_rate_30 = settings.gfx_fps == 30;
-    if (settings_applied.frame_rate_30 != was_30) service_hooks.sim60_update_level();
+    u8 was_30 = settings_applied.sim60_blocked;
+    settings_applied.sim60_blocked = settings.gfx_fps == 30;
+    if (settings_applied.sim60_blocked != was_30) service_hooks.sim60_update_level();
 
     int pixel_height = 0;
     if (window) {
@@ -40,7 +40,7 @@ void settings_apply() {
         settings_applied.scale = 0;
     }
     hwr_set_filter(settings.gfx_filter != 0);
-    settings_applied.unlocked_frame_rate = settings.gfx_fps != 30;
+    settings_applied.frontend_60fps = settings.gfx_fps != 30;
     float ratio = aspect_mode_ratio(settings.gfx_aspect);
-    settings_applied.widescreen_factor = ratio == 0.0f ? 1.0f : 1.3333334f / ratio;
+    settings_applied.aspect_factor = ratio == 0.0f ? 1.0f : 1.3333334f / ratio;
 }

@@ -1,5 +1,5 @@
-// The texture replacement as the GPU and the front end see it: which video
-// memory changed, and the pictures its loaders finished.
+// The texture replacement as the GPU and the renderers see it: which video
+// memory changed, and when the HD atlas starts empty.
 #pragma once
 #include "runtime/types.h"
 
@@ -8,8 +8,6 @@
 void texrepl_on_vram_write(s32 x, s32 y, s32 w, s32 h);
 // Drops replacements that overlap the rectangle.
 void texrepl_on_vram_change(s32 x, s32 y, s32 w, s32 h);
-// Takes the pictures the loader threads finished into the replacement table.
-void texrepl_collect_loaded();
 // Forgets which pictures were uploaded into the HD atlas; the hardware back
 // ends call it when they destroy the atlas.
 void texrepl_clear();

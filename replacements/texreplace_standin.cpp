@@ -5,5 +5,4 @@ TexreplStandin texrepl_standin;
 
 void texrepl_on_vram_write(s32 x, s32 y, s32 w, s32 h) { texrepl_standin.writes.push_back({x, y, w, h}); }
 void texrepl_on_vram_change(s32 x, s32 y, s32 w, s32 h) { texrepl_standin.changes.push_back({x, y, w, h}); }
-void texrepl_collect_loaded() { texrepl_standin.collects++; }
 void texrepl_clear() { texrepl_standin.clears++; }

@@ -11,7 +11,6 @@ struct TexreplRect {
 struct TexreplStandin {
     std::vector<TexreplRect> writes;
     std::vector<TexreplRect> changes;
-    int collects = 0;
     int clears = 0;
 };
 extern TexreplStandin texrepl_standin;

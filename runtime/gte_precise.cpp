@@ -68,7 +68,7 @@ void project(CpuContext* ctx, int n, bool sf, const s64 sum[3], s32 sx, s32 sy, 
     if (sf) precise_vector_record(precise_vector_key(ir1, ir2, s16(d[gte_ir3])), xs / 4096, ys / 4096, zs / 4096);
     if (zs < 4096.0) return;
     double h = u16(c[gte_h]);
-    double scale = settings_applied.widescreen_factor;
+    double scale = settings_applied.aspect_factor;
     double px = xs * h / zs * scale + s32(c[gte_ofx]) / 65536.0;
     double py = ys * h / zs + s32(c[gte_ofy]) / 65536.0;
     u32 sz3 = d[gte_sz3] & 0xFFFF;

@@ -53,7 +53,7 @@ namespace {
     if (overflow) op.flag |= gte_flag_divide;
 
     s64 x = s16(d[gte_ir1]) * q;
-    if (settings_applied.widescreen_factor != 1.0f) x = s64(double(settings_applied.widescreen_factor) * double(x));
+    if (settings_applied.aspect_factor != 1.0f) x = s64(double(settings_applied.aspect_factor) * double(x));
     s64 sx_sum = s64(s32(c[gte_ofx])) + x;
     if (sx_sum > 0x7FFFFFFFll) op.flag |= gte_flag_mac0_pos;
     else if (sx_sum < -0x80000000ll) op.flag |= gte_flag_mac0_neg;

@@ -68,9 +68,12 @@ extern Settings settings;
 struct SettingsApplied {
     s32 scale = -1;
     s32 msaa = 1;
-    float widescreen_factor = 1.0f;  // 4:3 divided by the aspect mode's ratio
-    s32 unlocked_frame_rate = 0;     // 1 when the frame-rate setting is not 30
-    u8 frame_rate_30 = 0;            // 1 when it is 30
+    float aspect_factor = 1.0f;  // 4:3 divided by the aspect mode's ratio (1.0 for the source mode)
+    // 1 when the frame-rate setting is not 30: the game's front-end loop leaves
+    // out its frame wait and makes its passes at the display rate.
+    s32 frontend_60fps = 0;
+    // 1 when it is 30: the 60 Hz simulation does not run.
+    u8 sim60_blocked = 0;
 };
 
 extern SettingsApplied settings_applied;

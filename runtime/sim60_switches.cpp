@@ -1,4 +1,4 @@
 #include "runtime/sim60_switches.h"
 
 u32 sim60_active = 0;
-u32 fps60_frontend_step = 0;
+u32 frontend_extra_pass = 0;

@@ -5,5 +5,7 @@
 
 // Non-zero while the simulation runs.
 extern u32 sim60_active;
-// Non-zero while the front end's 60-frame stepping is in force.
-extern u32 fps60_frontend_step;
+// Non-zero on the front-end loop's extra passes at the display rate (every
+// second pass while settings_applied.frontend_60fps is set): the loop leaves
+// out its memory-card check and its controller processing then.
+extern u32 frontend_extra_pass;

@@ -5,6 +5,7 @@
 
 #include "frontend/audio_feed.h"
 #include "runtime/nonlocal.h"
+#include "runtime/reset_after_load.h"
 
 StateFilesStandin state_files_standin;
 
@@ -19,5 +20,6 @@ void state_load_file(CpuContext*) {
     state_files_standin.pending = -1;
     if (!state_files_standin.loads_succeed) return;
     audio_flush();
+    reset_after_load();
     throw StateLoaded{};
 }

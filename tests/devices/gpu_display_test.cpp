@@ -122,7 +122,7 @@ TEST(GpuDisplay, ALongListEmptiesTheListCollections) {
     gpu_pass_marks.mark[0] = 0x1000;
     gpu_pass_marks.mark[5] = 0x800;
     gpu_pass_marks.text_ranges.push_back({0x2000, 0x2100});
-    settings_applied.widescreen_factor = 0.75f;
+    settings_applied.aspect_factor = 0.75f;
     float x[3] = {10, 20, 30}, y[3] = {0, 0, 10};
     const u32 raw[3] = {1, 2, 3};
     const u8 precise[3] = {};
@@ -136,7 +136,7 @@ TEST(GpuDisplay, ALongListEmptiesTheListCollections) {
     EXPECT_EQ(projected_vertex_find(xy(30, 40), found, 1), 0);  // a new frame of projected vertices
     EXPECT_TRUE(gpu_pass_marks.text_ranges.empty());
     for (u32 m : gpu_pass_marks.mark) EXPECT_EQ(m, 0u);
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
 }
 
 TEST(GpuDisplay, WithoutAHardwareBackEndTheSoftwareRendererStays) {

@@ -190,7 +190,7 @@ TEST(GpuSection, ARewindStepTellsOnlyTheChangedRectangle) {
     const std::vector<u8> changed = save_section();
 
     ASSERT_TRUE(load_section(base));
-    gpu_rewind_flag = 1;
+    rewind_serializing = 1;
     texrepl_standin = TexreplStandin{};
     const u32 resets = screens_standin.tracking_resets;
     ASSERT_TRUE(load_section(changed));
@@ -205,7 +205,7 @@ TEST(GpuSection, ARewindStepTellsOnlyTheChangedRectangle) {
     ASSERT_TRUE(load_section(changed));  // nothing changed
     EXPECT_TRUE(texrepl_standin.writes.empty());
     EXPECT_TRUE(texrepl_standin.changes.empty());
-    gpu_rewind_flag = 0;
+    rewind_serializing = 0;
     ASSERT_TRUE(load_section(base));
     EXPECT_EQ(screens_standin.tracking_resets, resets + 1);
     EXPECT_EQ(pixel(700, 15), 0);

@@ -20,7 +20,7 @@ inline CpuContext* gpu_test_reset() {
     CpuContext* ctx = test_machine_reset();
     screens_standin = ScreensStandin{};
     texrepl_standin = TexreplStandin{};
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     gp0({0xE3000000, 0xE4000000 | (511 << 10) | 1023, 0xE5000000});
     return ctx;
 }

@@ -22,11 +22,11 @@ void squeeze_setup(float factor) {
     gpu_pass_marks.mark[1] = 0x2000;
     gpu_pass_marks.mark[3] = 0x3000;
     gpu_pass_marks.mark[4] = 0x1800;
-    settings_applied.widescreen_factor = factor;
+    settings_applied.aspect_factor = factor;
 }
 
 void squeeze_done() {
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     gpu_packet_tag = 0;
     gpu_pass_marks = GpuPassMarks{};
 }
@@ -163,7 +163,7 @@ TEST(GpuWidescreen, LightPassQuadsSharingACornerStayJoined) {
 
     // At 4:3 nothing is narrowed and nothing cached.
     gpu_squeeze_cache_clear();
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     float qx[3] = {1, 2, 3};
     gpu_squeeze_cache_apply(qx, py, praw, none, 3);
     EXPECT_FLOAT_EQ(qx[2], 3);

@@ -84,14 +84,14 @@ TEST_F(EventPumpTest, QuitEscapeAndScreenshots) {
 
 TEST_F(EventPumpTest, EveryEventReachesTheInputCodeAndAResizeAppliesTheSettings) {
     settings.gfx_aspect = 0;
-    settings_applied.widescreen_factor = 0.5f;
+    settings_applied.aspect_factor = 0.5f;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     SDL_PushEvent(&e);
     push_key(SDL_SCANCODE_W);
     frontend_poll_events();
-    EXPECT_EQ(settings_applied.widescreen_factor, 1.0f);
+    EXPECT_EQ(settings_applied.aspect_factor, 1.0f);
     EXPECT_EQ(input_standin.controller_events, 2u);
     EXPECT_EQ(input_standin.mouse_events, 2u);
 }

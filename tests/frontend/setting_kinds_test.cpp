@@ -10,6 +10,7 @@
 #include "render/renderer_kind.h"
 #include "replacements/game_font_standin.h"
 #include "replacements/texreplace_standin.h"
+#include "runtime/replacement_hooks.h"
 #include "runtime/settings.h"
 #include "services/cheats.h"
 #include "tests/frontend/settings_fixture.h"
@@ -113,8 +114,13 @@ TEST_F(SettingKindsTest, ChangesReachTheirSettingsAndTheirNeighbours) {
     setting_apply_change(setting_kind_hd_replacements, +1);
     ASSERT_EQ(texrepl_standin.writes.size(), 1u);
     EXPECT_EQ(texrepl_standin.writes[0], (TexreplRect{0, 0, 1024, 512}));
+    static int font_resets;
+    font_resets = 0;
+    const auto kept = replacement_hooks.texrepl_reset_font_letters;
+    replacement_hooks.texrepl_reset_font_letters = [] { font_resets++; };
     setting_apply_change(setting_kind_font_type, +1);
-    EXPECT_EQ(texrepl_standin.collects, 1);
+    replacement_hooks.texrepl_reset_font_letters = kept;
+    EXPECT_EQ(font_resets, 1);
 
     // The saved file holds what the menus changed.
     std::string saved = read_whole_file(test_settings_file());

@@ -41,14 +41,14 @@ TEST_F(SettingsApplyTest, DerivedValuesAndTheFilter) {
     for (s32 aspect = 0; aspect < 6; aspect++) {
         settings.gfx_aspect = aspect;
         settings_apply();
-        EXPECT_NEAR(settings_applied.widescreen_factor, factors[aspect], 1e-5) << aspect;
+        EXPECT_NEAR(settings_applied.aspect_factor, factors[aspect], 1e-5) << aspect;
     }
     settings.gfx_filter = 1;
     settings.gfx_fps = 90;
     settings_apply();
     EXPECT_EQ(hwr_filter(), 1);
-    EXPECT_EQ(settings_applied.unlocked_frame_rate, 1);
-    EXPECT_EQ(settings_applied.frame_rate_30, 0);
+    EXPECT_EQ(settings_applied.frontend_60fps, 1);
+    EXPECT_EQ(settings_applied.sim60_blocked, 0);
     // Without a window the renderer is left alone and the software renderer counts.
     EXPECT_EQ(settings_applied.scale, 0);
     EXPECT_EQ(hwr_msaa_request(), 1);
@@ -85,8 +85,8 @@ TEST_F(SettingsApplyTest, FrameRate30DecidesThe60HzSimulationAgainOnlyWhenItChan
     EXPECT_EQ(sim60_active, 0u);  // fps 60 as before: no new decision
     settings.gfx_fps = 30;
     settings_apply();
-    EXPECT_EQ(settings_applied.frame_rate_30, 1);
-    EXPECT_EQ(settings_applied.unlocked_frame_rate, 0);
+    EXPECT_EQ(settings_applied.sim60_blocked, 1);
+    EXPECT_EQ(settings_applied.frontend_60fps, 0);
     EXPECT_EQ(sim60_active, 1u);
 }
 

@@ -27,7 +27,7 @@ inline u32 wh(s32 w, s32 h) { return (u32(h) << 16) | u32(w); }
 // Resets the machine with the whole of VRAM as the draw area.
 inline void gpu_machine_reset() {
     test_machine_reset();
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     gp0({0xE3000000, 0xE4000000 | (511 << 10) | 1023, 0xE5000000});
 }
 

@@ -54,9 +54,9 @@ TEST(GteCommands, HorizontalScaleNarrowsScreenX) {
     CpuContext* ctx = gte_machine();
     set_translation(ctx, 100, 40, 0x100);
     gte_ctc2(ctx, gte_h, 0x100);
-    settings_applied.widescreen_factor = 0.75f;
+    settings_applied.aspect_factor = 0.75f;
     gte_execute(ctx, rtps_sf);
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     EXPECT_EQ(gte_mfc2(ctx, gte_sxy2), (40u << 16) | 75u);
 }
 

@@ -76,9 +76,9 @@ TEST(GtePreciseProjection, AcceptanceAgainstTheIntegerPosition) {
         set_vertex(ctx, 0, c.vx, c.vy, c.vz);
         gte_ctc2(ctx, gte_h, c.h);
         gte_ctc2(ctx, gte_ofx, c.ofx);
-        settings_applied.widescreen_factor = c.scale;
+        settings_applied.aspect_factor = c.scale;
         gte_execute(ctx, c.command);
-        settings_applied.widescreen_factor = 1.0f;
+        settings_applied.aspect_factor = 1.0f;
         const VertexShadow& s = gte_sxy_shadow[2];
         EXPECT_EQ(s.raw, ctx->gte_data[gte_sxy2]) << c.what;
         EXPECT_FLOAT_EQ(s.w, c.w) << c.what;

@@ -7,7 +7,7 @@
 
 inline CpuContext* gte_machine() {
     CpuContext* ctx = test_machine_reset();
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     return ctx;
 }
 

@@ -150,15 +150,44 @@ TEST(Interpreter, LeftOutCallsLinkButDoNotCall) {
     // The frame wait at the front end's site follows the frame-rate setting;
     // a linking branch that is not taken never calls.
     put_code(0x800145BC, {jal(0x800664E4), nop, jr(t6), nop});
-    settings_applied.unlocked_frame_rate = 1;
+    settings_applied.frontend_60fps = 1;
     call_from_native(ctx, 0x800145BC);
-    settings_applied.unlocked_frame_rate = 0;
+    settings_applied.frontend_60fps = 0;
     EXPECT_EQ(native_calls, 1u);
     put_code(0x80020000, {bgezal(t0, 16), nop, jr(t6), nop});
     ctx->r[t0] = 0xFFFFFFFF;
     call_from_native(ctx, 0x80020000);
     EXPECT_EQ(native_calls, 1u);
     EXPECT_EQ(ctx->r[ra], 0x80020008u);
+}
+
+// Each call the translated code leaves out while a frame-rate switch is on,
+// by the switch that decides it.
+TEST(Interpreter, LeftOutCallsFollowTheirSwitches) {
+    struct Site {
+        u32 site;
+        void (*set)(u32 on);
+    };
+    const Site sites[] = {
+        {0x80012F10, [](u32 on) { frontend_extra_pass = on; }},
+        {0x80012F18, [](u32 on) { frontend_extra_pass = on; }},
+        {0x800145BC, [](u32 on) { settings_applied.frontend_60fps = s32(on); }},
+        {0x80030B80, [](u32 on) { sim60_active = on; }},
+        {0x80030BBC, [](u32 on) { sim60_active = on; }},
+    };
+    for (const Site& s : sites) {
+        CpuContext* ctx = test_machine_reset();
+        test_functions({{0x80040000, 0, native_add_100}});
+        native_calls = 0;
+        put_code(s.site, {jal(0x80040000), nop, jr(t6), nop});
+        ctx->r[t6] = caller_return;
+        s.set(1);
+        call_from_native(ctx, s.site);
+        EXPECT_EQ(native_calls, 0u) << std::hex << s.site;
+        s.set(0);
+        call_from_native(ctx, s.site);
+        EXPECT_EQ(native_calls, 1u) << std::hex << s.site;
+    }
 }
 
 TEST(Interpreter, SeedFileCollectsCallsIntoTheGameOnce) {

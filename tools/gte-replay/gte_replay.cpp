@@ -33,7 +33,7 @@ struct Totals {
 void run_case(const Case& c, u32 section_command, const std::string& section_text, Totals& totals) {
     CpuContext ctx{};
     gte_reset();
-    settings_applied.widescreen_factor = 1.0f;
+    settings_applied.aspect_factor = 1.0f;
     for (u32 i = 0; i < 32; i++) gte_mtc2(&ctx, i, c.input[i]);
     for (u32 i = 0; i < 32; i++) gte_ctc2(&ctx, i, c.input[32 + i]);
     // A case without its own command line runs its section's command.
