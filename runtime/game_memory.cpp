@@ -1,25 +1,26 @@
 #include "runtime/game_memory.h"
 
 #include "runtime/bus.h"
-#include "runtime/memory.h"
 
 namespace {
 
-// RAM and scratchpad values are read byte by byte, so an unaligned value that
-// runs past the end wraps to the start as the low address bits do.
-u32 read_bytes(u8* base, u32 mask, u32 addr, u32 width) {
+// Byte by byte, so that an unaligned value that runs past the end wraps to
+// the start as the low address bits do.
+u32 read_bytes(const u8* base, u32 mask, u32 addr, u32 width) {
     u32 v = 0;
     for (u32 i = 0; i < width; i++) v |= u32(base[(addr + i) & mask]) << (8 * i);
     return v;
 }
 
-u32 read(CpuContext* ctx, u32 addr, u32 width) {
+}  // namespace
+
+u32 game_read_other(CpuContext* ctx, u32 addr, u32 width) {
     if (is_ram_address(addr)) return read_bytes(ram, ram_mask, addr, width);
     if (is_scratch_address(addr)) return read_bytes(scratchpad, scratch_mask, addr, width);
     return bus_read(ctx, addr & ~(width - 1), width);
 }
 
-void write(CpuContext* ctx, u32 addr, u32 value, u32 width) {
+void game_write_other(CpuContext* ctx, u32 addr, u32 value, u32 width) {
     const bool ram_addr = is_ram_address(addr);
     const bool scratch_addr = !ram_addr && is_scratch_address(addr);
     if (!ram_addr && !scratch_addr) return bus_write(ctx, addr & ~(width - 1), value, width);
@@ -36,13 +37,3 @@ void write(CpuContext* ctx, u32 addr, u32 value, u32 width) {
     u8* base = ram_addr ? ram : scratchpad;
     for (u32 i = 0; i < width; i++) base[(addr + i) & mask] = u8(value >> (8 * i));
 }
-
-}  // namespace
-
-u32 game_read32(CpuContext* ctx, u32 addr) { return read(ctx, addr, 4); }
-u32 game_read16(CpuContext* ctx, u32 addr) { return read(ctx, addr, 2); }
-u32 game_read8(CpuContext* ctx, u32 addr) { return read(ctx, addr, 1); }
-
-void game_write32(CpuContext* ctx, u32 addr, u32 value) { write(ctx, addr, value, 4); }
-void game_write16(CpuContext* ctx, u32 addr, u32 value) { write(ctx, addr, value, 2); }
-void game_write8(CpuContext* ctx, u32 addr, u32 value) { write(ctx, addr, value, 1); }
