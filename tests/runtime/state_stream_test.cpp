@@ -136,3 +136,29 @@ TEST(StateStream, ALengthPrefixIsBelievedOnlyWhenTheStreamHoldsItsItems) {
     EXPECT_FALSE(rs.ok);
     EXPECT_TRUE(back.empty());
 }
+
+// An empty field (an empty queue or string, whose storage may be a null
+// pointer) exchanges nothing, whether the stream has bytes left or not. The
+// state stream's tests also run under the undefined-behaviour sanitizer
+// (state_stream_ubsan), which refuses a copy through a null pointer even of
+// no bytes.
+TEST(StateStream, EmptyFieldsExchangeNothing) {
+    std::vector<u16> none;
+    std::string nothing;
+    StateStream w = state_writer();
+    state_bytes(w, none.data(), 0);
+    byte_vector_serialize(w, nothing);
+    ASSERT_EQ(w.buffer, (std::vector<u8>{0, 0, 0, 0}));
+
+    for (const std::vector<u8>& bytes : {std::vector<u8>{0, 0, 0, 0}, std::vector<u8>{0, 0, 0, 0, 9}}) {
+        StateStream r = state_reader(bytes);
+        byte_vector_serialize(r, nothing);
+        state_bytes(r, none.data(), 0);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.pos, 4u);
+        EXPECT_TRUE(nothing.empty());
+    }
+    StateStream drained = state_reader({});
+    state_bytes(drained, none.data(), 0);
+    EXPECT_TRUE(drained.ok);
+}
