@@ -23,6 +23,8 @@ constexpr u64 ack_cycles = 170;
 const SioState sio_power_on_state = {0, 0, 0, 5, 0, 0xFF, 0, 0, 0, 0xFF, 0};
 const PadState pad_power_on_state = {0, 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, 0, 0, {}, {}, 0};
 
+SioPeer peer;
+
 bool pad_present(u64 word) { return (word >> 16) & 1; }
 
 // Buttons, then the stick bytes of bits 40-55, then those of bits 24-39.
@@ -121,7 +123,25 @@ void finish_command() {
     }
 }
 
+// The test peer answers in place of the model.
+void peer_transmit(CpuContext* ctx, u8 b) {
+    u32 p = sio.sequence;
+    u8 reply = 0xFF;
+    bool ack = false;
+    bool delivered = peer.answer((sio.ctrl & ctrl_port) ? 1 : 0, p, b, reply, ack);
+    sio.sequence = ack ? p + 1 : 0;
+    sio.next_rx = reply;
+    sio.ack_expected = ack;
+    sio.stat &= ~(stat_tx_ready | stat_ack_level);
+    sio.ack_state = delivered ? 1 : 0;
+    if (delivered) schedule_event(ctx, slot_sio, byte_cycles);
+}
+
 void transmit(CpuContext* ctx, u8 b) {
+    if (peer.answer) {
+        peer_transmit(ctx, b);
+        return;
+    }
     u32 p = sio.sequence;
     u8 reply = 0xFF;
     bool ack = false;
@@ -187,6 +207,7 @@ void sio_reset() {
 }
 
 void sio_power_on() {
+    peer = SioPeer{};
     sio = sio_power_on_state;
     pad = pad_power_on_state;
 }
@@ -198,7 +219,7 @@ u32 sio_read(CpuContext* ctx, u32 addr, u32 width) {
             sio.rx_ready = 0;
             return v;
         }
-        case 0x1F801044: return sio.stat | (u32(sio.rx_ready) << 1);
+        case 0x1F801044: return (sio.stat & (peer.transmit_stuck ? ~1u : ~0u)) | (u32(sio.rx_ready) << 1);
         case 0x1F801048: return sio.mode;
         case 0x1F80104A: return sio.ctrl;
         case 0x1F80104E: return sio.baud;
@@ -250,3 +271,5 @@ bool pad_reply_bytes(u8* id_out, u8* data_out, u32* len_out) {
     std::memcpy(data_out, bytes, *len_out);
     return true;
 }
+
+void sio_peer_set(SioPeer p) { peer = std::move(p); }

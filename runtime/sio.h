@@ -2,6 +2,8 @@
 // digital and analog polls, the configuration mode with its queries, and the
 // rumble mapping. Nothing answers on the second connector.
 #pragma once
+#include <functional>
+
 #include "runtime/cpu_context.h"
 
 // The longest exchange the pad's reply and received-byte arrays can hold.
@@ -49,3 +51,15 @@ void sio_ack_event(CpuContext* ctx);
 // The id and data bytes the pad would answer to a poll now; false in the
 // configuration mode or without a pad.
 bool pad_reply_bytes(u8* id_out, u8* data_out, u32* len_out);
+
+// A scripted peer on the controller port for tests, in place of the pad model
+// (an adaptor the model lacks, a port that hangs). `answer` gets the selected
+// port (0, 1), the byte's position since the selection and the byte sent; it
+// gives the byte received back and whether the peer acknowledges it, or returns
+// false when no byte ever comes back. With `transmit_stuck` the port never
+// reports transmit ready. Inert while `answer` is empty; not saved.
+struct SioPeer {
+    std::function<bool(u32 port, u32 position, u8 sent, u8& reply, bool& ack)> answer;
+    bool transmit_stuck = false;
+};
+void sio_peer_set(SioPeer peer);
