@@ -12,6 +12,7 @@
 #include "game/passes/overlay_state.h"
 #include "game/script/level_load.h"
 #include "game/script/respawn_triggers.h"
+#include "game/sound/sound_bank.h"
 #include "game/sound/sound_system.h"
 #include "game/stream/movie_screen.h"
 #include "game/world/draw_distance.h"

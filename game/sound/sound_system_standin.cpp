@@ -4,7 +4,6 @@
 void sound_init(CpuContext*) {}
 void sound_start(CpuContext*) {}
 void music_release(CpuContext*) {}
-void sound_bank_release(CpuContext*) {}
 void sound_resume_music_skip(CpuContext*) {}
 void music_flags_reset(CpuContext*) {}
 void reverb_off(CpuContext*) {}

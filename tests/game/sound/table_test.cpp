@@ -1,0 +1,53 @@
+// Every entry of the sequencer library's voice layer and of the game's bank
+// and effect code is in the function table at its address.
+#include <gtest/gtest.h>
+
+#include "game/sound/root_counter.h"
+#include "game/sound/seq_lookup.h"
+#include "game/sound/seq_reset.h"
+#include "game/sound/seq_voice_entries.h"
+#include "game/sound/seq_voices_tick.h"
+#include "game/sound/sound_bank.h"
+#include "game/sound/sound_effects.h"
+#include "runtime/dispatch.h"
+#include "runtime/function_table.h"
+
+namespace {
+
+struct Entry {
+    u32 address;
+    NativeFn native;
+};
+
+const Entry sound_entries[] = {
+    {0x8008ee44, root_counter_reset},       {0x8008ed0c, root_counter_set},
+    {0x8008eda8, root_counter_get},         {0x8008ede0, root_counter_irq_enable},
+    {0x8008ee10, root_counter_irq_disable}, {0x8008e01c, seq_reset},
+    {0x80090a5c, seq_voice_table_init},     {0x800905cc, seq_voices_tick},
+    {0x8008f8bc, seq_voices_reset},         {0x800935ec, seq_bank_program_select},
+    {0x8008f9fc, seq_tone_attr_get},        {0x8008fc3c, seq_sample_addr_get},
+    {0x800918c8, seq_pitch_from_note},      {0x8009182c, seq_current_note_pitch},
+    {0x80091860, seq_tone_note_pitch},      {0x80090034, seq_voice_key_off},
+    {0x80091fac, seq_voice_key_off_current}, {0x8009013c, seq_reverb_type_set},
+    {0x800900ac, seq_reverb_depth_set},     {0x800901ec, seq_reverb_on},
+    {0x800901d8, seq_reverb_type_get},      {0x8009020c, seq_voice_volume_read},
+    {0x80090248, seq_voice_volume_set_raw}, {0x800902ac, seq_voice_volume_get},
+    {0x80090358, seq_voice_volume_set},     {0x800905ac, seq_damper_off},
+    {0x800905bc, seq_damper_on},            {0x80069d2c, sound_bank_file_load},
+    {0x80069b0c, sound_bank_load},          {0x80069cf8, sound_bank_close},
+    {0x80069b8c, sound_bank_release},       {0x80069df0, sound_play},
+    {0x80069e68, sound_play_lr},            {0x80069ef4, sound_play_at},
+    {0x80069fac, sound_update_at},          {0x8006a294, sound_voices_key_off},
+    {0x8006a4c4, sound_voice_start},
+};
+
+}  // namespace
+
+TEST(SoundTable, EveryEntryIsRegisteredAtItsAddress) {
+    EXPECT_EQ(std::size(sound_entries), 37u);
+    function_map_build(game_functions.entries, game_functions.header.count);
+    for (const Entry& e : sound_entries) {
+        EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
+        EXPECT_EQ(function_map_lookup(e.address & 0x1FFFFFFF), e.native) << std::hex << e.address;
+    }
+}
