@@ -4,6 +4,8 @@
 // heap in place of the engine's, so that a bank goes the whole way from the
 // file into sound RAM.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <map>
 #include <string>
