@@ -324,6 +324,16 @@ inline void call(CpuContext* ctx, u32 callee_addr, NativeFn callee, u32 ret) {
     run_native(ctx, callee);
 }
 
+// A conditional call (BLTZAL, BGEZAL): ra = the return address whether or not
+// the call is made, then the callee's native when `taken`. The executable holds
+// no JAL at such a site, so the start-up's site check does not look for one.
+inline void call_if(CpuContext* ctx, bool taken, u32 callee_addr, NativeFn callee, u32 ret) {
+    ctx->r[ra] = ret;
+    if (!taken) return;
+    if (CVX_UNLIKELY(seam_active) && seam_try_call(ctx, CallKind::direct, callee_addr)) return;
+    run_native(ctx, callee);
+}
+
 // A call through a register (JALR): the target is read before ra is written.
 inline void call_reg(CpuContext* ctx, u32 target, u32 ret) {
     ctx->r[ra] = ret;
@@ -378,6 +388,11 @@ inline void bios_call(CpuContext* ctx, u32 vector, u32 function, u32 ret) {
 
 // A direct call of a declared routine: CALL(game_main, 0x80086240).
 #define CALL(name, ret) ::kit::call(ctx, name##_addr, name, ret)
+
+// BLTZAL and BGEZAL of a declared routine on a register's value:
+// BLTZAL(ctx->r[t0], mesh_subdivide_test, 0x80081a9c).
+#define BLTZAL(value, name, ret) ::kit::call_if(ctx, s32(value) < 0, name##_addr, name, ret)
+#define BGEZAL(value, name, ret) ::kit::call_if(ctx, s32(value) >= 0, name##_addr, name, ret)
 
 // A return address that was chosen: CALL(heap_alloc, CHOSEN(0x800100b4)).
 #define CHOSEN(addr) (::kit::chosen_return<addr>)

@@ -4,6 +4,7 @@ RenderHooks render_hooks_inert() {
     return RenderHooks{
         [](const s16*, const s32*, u32) {},
         [](s16, s16, s16, float, float, float, const s16*, const s32*, float) {},
+        [](CpuContext*) { return 0; },
     };
 }
 

@@ -1,7 +1,8 @@
-// Calls from the machine core up to the renderers: the GTE feeds the vertex
-// motion cache of frame interpolation. Inert until app/ fills the entries.
+// Calls from the machine core and the game up to the renderers: the GTE feeds
+// the vertex motion cache of frame interpolation, and a hardware renderer may
+// draw the game's meshes itself. Inert until app/ fills the entries.
 #pragma once
-#include "runtime/types.h"
+#include "runtime/cpu_context.h"
 
 struct RenderHooks {
     // The transform the following precisely projected vertices use: rotation
@@ -11,6 +12,10 @@ struct RenderHooks {
     // and depth, the transform and the projection distance H.
     void (*vertex)(s16 vx, s16 vy, s16 vz, float x, float y, float w, const s16 rotation[9],
                    const s32 translation[3], float h);
+    // First thing in every call of the game's mesh drawing routine: non-zero
+    // when it drew the list itself (the routine then returns at once), 0 when
+    // it changed nothing and the routine runs.
+    int (*precise_mesh_draw)(CpuContext* ctx);
 };
 
 extern RenderHooks render_hooks;
