@@ -1,0 +1,98 @@
+// The three-dimensional facing test of polygons with a vertex beyond the
+// side planes: the sign of P2 . (P0 x P1), with the cross product scaled
+// down when OP saturates. A passing polygon goes on with the size 0x7fff0000,
+// which sends it to subdivision.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/log.h"
+#include "tests/game/mesh/mesh_machine.h"
+
+using namespace mesh_test;
+
+namespace {
+
+struct Stop {
+    std::string message;
+};
+
+struct V {
+    s16 x, y, z;
+};
+
+// Draws one triangle with flag 0x1000 whose vertex 0 carries O4; returns
+// the fatal message (a pass reaches the grid driver, not part of this build)
+// or "" when the polygon was dropped.
+std::string facing(CpuContext* ctx, V p0, V p1, V p2, u32 flags = 0x1090) {
+    vertex_put(0, 10, 10, p0.z, 0x10, p0.x, p0.y);
+    vertex_put(1, 50, 10, p1.z, 0, p1.x, p1.y);
+    vertex_put(2, 10, 50, p2.z, 0, p2.x, p2.y);
+    poly_put(records, Poly{flags, {0, 1, 2, 2}, 0x00302010});
+    fatal_error_intercept = [](const char* message) { throw Stop{message}; };
+    std::string stopped;
+    try {
+        draw(ctx, 1);
+    } catch (const Stop& s) {
+        stopped = s.message;
+    }
+    fatal_error_intercept = nullptr;
+    return stopped;
+}
+
+const std::string to_grid = "mesh_draw: mesh_grid_draw_f3 at 80082800 is not part of this build";
+
+}  // namespace
+
+TEST(MeshFacing, TripleProductDecides) {
+    struct Case {
+        const char* what;
+        V p0, p1, p2;
+        s32 mac1;  // the triple product (its sign decides)
+        bool passes;
+    } cases[] = {
+        {"rescaled cross product", {100, 0, 500}, {0, 100, 500}, {-100, -100, 500}, 7500000, true},
+        {"swapped", {0, 100, 500}, {100, 0, 500}, {-100, -100, 500}, -7500000, false},
+        {"on a plane through the camera", {0, 10, 500}, {0, -30, 400}, {0, 50, 300}, 0, true},
+        {"no rescaling", {10, 0, 100}, {0, 10, 100}, {-10, -10, 100}, 30000, true},
+        // Clamped instead of scaled, N would point the other way here.
+        {"rescaling keeps the direction", {100, 0, 500}, {0, 100, 500}, {-5, -5, -40}, 50000, true},
+        {"a drop beside it", {100, 0, 500}, {0, 100, 500}, {-5, -5, -60}, -50000, false},
+    };
+    for (const Case& c : cases) {
+        CpuContext* ctx = mesh_machine();
+        const std::string stopped = facing(ctx, c.p0, c.p1, c.p2);
+        EXPECT_EQ(stopped, c.passes ? to_grid : "") << c.what;
+        // A pass goes on to colour the polygon, which overwrites MAC1.
+        if (!c.passes) EXPECT_EQ(s32(ctx->gte_data[gte_mac1]), c.mac1) << c.what;
+        // Row 1 of RT is P2, R21 the high half of vertex 2's clip word,
+        // R22 = y0, R23 = 0, R33 = z0.
+        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 0), c.p2.x) << c.what;
+        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 1), c.p2.y) << c.what;
+        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 2), c.p2.z) << c.what;
+        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 3), s16(0xff00)) << c.what;
+        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 4), c.p0.y) << c.what;
+        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 5), 0) << c.what;
+        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 8), c.p0.z) << c.what;
+        if (c.passes) EXPECT_EQ(ctx->gte_data[gte_mac0], 0x7fff0000u) << c.what;
+    }
+}
+
+// Without flag 0x1000 the polygon is dropped untested; O6 chooses the test
+// as O4 does.
+TEST(MeshFacing, FlagAndOutcodes) {
+    CpuContext* ctx = mesh_machine();
+    ctx->gte_ctrl[gte_rt] = 0x5555;
+    EXPECT_EQ(facing(ctx, {100, 0, 500}, {0, 100, 500}, {-100, -100, 500}, 0x0090), "");
+    EXPECT_EQ(ctx->gte_ctrl[gte_rt], 0x5555u);
+    EXPECT_EQ(ram_read32(prims), 0u);
+
+    ctx = mesh_machine();
+    vertex_put(1, 50, 10, 500, 0x40, 0, 100);
+    vertex_put(0, 10, 10, 500, 0, 100, 0);
+    vertex_put(2, 10, 50, 500, 0, -100, -100);
+    poly_put(records, Poly{0x1090, {1, 0, 2, 2}, 0x00302010});  // P0 and P1 swapped: faces away
+    draw(ctx, 1);
+    EXPECT_EQ(s32(ctx->gte_data[gte_mac1]), -7500000);
+    EXPECT_EQ(ram_read32(prims + 4), 0u);
+}
