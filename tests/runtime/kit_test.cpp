@@ -283,6 +283,88 @@ TEST(KitCalls, AChosenReturnAddressIsReadWhenTheCallIsMade) {
 
 namespace {
 
+u32 conditional_calls = 0;
+void counting_reader(CpuContext* ctx) {
+    conditional_calls++;
+    seen_ra = ctx->r[ra];
+}
+MIPS_FN(0x80047000, counting_reader)
+
+// A leaf that ends in a jump to another leaf: the other leaf returns to the
+// first one's caller, with ra as the caller left it.
+void tail_jumper(CpuContext* ctx) {
+    set(ctx, v1, 1);
+    charge(ctx, 2);
+    counting_reader(ctx);
+}
+
+}  // namespace
+
+// BLTZAL and BGEZAL link whether or not they call; the callee runs only when
+// the branch is taken.
+TEST(KitCalls, ConditionalCallsLinkWhetherOrNotTheyCall) {
+    CpuContext* ctx = test_machine_reset();
+    struct Case {
+        u32 value;
+        bool less_than_zero;  // BLTZAL; else BGEZAL
+        bool calls;
+    } cases[] = {
+        {0xffffffff, true, true}, {0, true, false}, {0x7fffffff, true, false},
+        {0, false, true}, {0x7fffffff, false, true}, {0x80000000, false, false},
+    };
+    for (const Case& c : cases) {
+        conditional_calls = 0;
+        ctx->r[ra] = 0x80001000;
+        if (c.less_than_zero) BLTZAL(c.value, counting_reader, 0x80047108);
+        else BGEZAL(c.value, counting_reader, 0x80047108);
+        EXPECT_EQ(ctx->r[ra], 0x80047108u) << c.value;
+        EXPECT_EQ(conditional_calls, c.calls ? 1u : 0u) << c.value;
+    }
+    // The test seam replaces a conditional callee as it does a JAL's.
+    bool replaced = false;
+    seam_replace(counting_reader_addr, [&](CpuContext*) { replaced = true; });
+    conditional_calls = 0;
+    BLTZAL(0x80000000u, counting_reader, 0x80047108);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(conditional_calls, 0u);
+    seam_clear();
+}
+
+TEST(KitCalls, ATailJumpIntoAnotherLeafKeepsTheCallersLink) {
+    CpuContext* ctx = test_machine_reset();
+    conditional_calls = 0;
+    ctx->r[ra] = 0x80001000;
+    tail_jumper(ctx);
+    EXPECT_EQ(conditional_calls, 1u);
+    EXPECT_EQ(seen_ra, 0x80001000u);
+    EXPECT_EQ(ctx->r[ra], 0x80001000u);
+}
+
+// Blocks with no event check, call or device access between them may be
+// charged together: the cycles and the remainder come out the same.
+TEST(KitCycles, BlocksChargedTogetherGiveTheSameTotalAndRemainder) {
+    for (const u32 factor : {8u, 1u}) {
+        for (const u32 start : {0u, 1u, 2u, 3u}) {
+            CpuContext* ctx = test_machine_reset();
+            cycle_factor = factor;
+            cycle_remainder = start;
+            ctx->cycles = 0;
+            for (const u32 n : {3u, 5u, 1u, 7u}) charge(ctx, n);
+            const u64 apart = ctx->cycles;
+            const u32 apart_remainder = cycle_remainder;
+            ctx->cycles = 0;
+            cycle_remainder = start;
+            charge(ctx, 3 + 5 + 1 + 7);
+            EXPECT_EQ(ctx->cycles, apart) << factor << " " << start;
+            EXPECT_EQ(cycle_remainder, apart_remainder) << factor << " " << start;
+        }
+    }
+    cycle_factor = 8;
+    cycle_remainder = 0;
+}
+
+namespace {
+
 // Makes one call of each kind, with a0 counting them.
 void tracing_caller(CpuContext* ctx) {
     set(ctx, a0, 1);
