@@ -68,7 +68,7 @@ TEST(SpuAdpcm, FilterZeroMatchesFfmpegExactly) {
     for (size_t i = 0; i < ours.size(); i++) ASSERT_EQ(ours[i], theirs[i]) << "sample " << i;
 }
 
-TEST(SpuAdpcm, PredictingFiltersAgreeWithFfmpegOnAnEncodedSine) {
+TEST(SpuAdpcm, EveryFilterAgreesWithFfmpegOnAnEncodedSine) {
     std::string dir = test_temp_dir("spu_adpcm_sine");
     std::string log;
     ASSERT_EQ(run_command("sox -n -r 44100 -c 1 -b 16 -e signed-integer -t raw " + dir +
@@ -78,7 +78,7 @@ TEST(SpuAdpcm, PredictingFiltersAgreeWithFfmpegOnAnEncodedSine) {
         << log;
     std::vector<s16> sine = read_raw_s16(dir + "/sine.raw");
     ASSERT_GT(sine.size(), 20000u);
-    for (int filter = 1; filter <= 4; filter++) {
+    for (int filter = 0; filter <= 4; filter++) {  // 0: the sound tests' banks
         std::vector<u8> blocks = adpcm_encode(sine, filter);
         std::vector<s16> ours = decode_all(blocks);
         std::vector<s16> theirs = ffmpeg_decode(blocks, "spu_adpcm_f" + std::to_string(filter));

@@ -61,9 +61,9 @@ TEST(SoundBankFileLoad, AFileWithNoProgramsHasTheShortestHeader) {
     EXPECT_EQ(ram_read32(heap_base + 0x0c), 2592u + 64);
 }
 
-// A refused bank keeps no heap block and leaves the out word 0: a header the
-// library refuses, a name the disc does not hold (size 0) and a file shorter
-// than the header its program count gives.
+// A refused bank keeps no heap block, and the level slot holds a negative id
+// and no block: a header the library refuses, a name the disc does not hold
+// (size 0) and a file shorter than the header its program count gives.
 TEST(SoundBankFileLoad, RefusedBanksKeepNoBlock) {
     struct Case {
         const char* what;
@@ -78,12 +78,12 @@ TEST(SoundBankFileLoad, RefusedBanksKeepNoBlock) {
     for (const Case& c : cases) {
         BankLoad m;
         if (!c.file.empty()) m.disc.files["BANK.VAB"] = c.file;
-        ram_write32(out_word, 0xDEADBEEF);
-        u32 id = run(m.ctx, sound_bank_file_load_addr, name("BANK.VAB"), out_word);
-        EXPECT_TRUE(s32(id) < 0) << c.what;
+        ram_write32(sq::level_bank_block, 0xDEADBEEF);
+        run(m.ctx, sound_bank_load_addr, name("BANK"));
+        EXPECT_TRUE(s32(ram_read32(sq::level_bank_id)) < 0) << c.what;  // the negative id is stored
         EXPECT_EQ(m.heap.allocs.size(), c.allocs) << c.what;
         EXPECT_TRUE(m.heap.blocks.empty()) << c.what;
-        EXPECT_EQ(ram_read32(out_word), 0u) << c.what;
+        EXPECT_EQ(ram_read32(sq::level_bank_block), 0u) << c.what;
         for (u32 b = 0; b < 16; b++) EXPECT_EQ(ram_read8(sq::bank_status + b), 0u) << c.what;
     }
 }
