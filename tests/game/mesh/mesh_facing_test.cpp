@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "game/mesh/mesh_colour_leaves.h"
 #include "runtime/log.h"
+#include "runtime/test_seam.h"
 #include "tests/game/mesh/mesh_machine.h"
 
 using namespace mesh_test;
@@ -21,15 +23,21 @@ struct V {
     s16 x, y, z;
 };
 
-// Draws one triangle with flag 0x1000 whose vertex 0 carries O4; returns
-// the fatal message (a pass reaches the grid driver, not part of this build)
-// or "" when the polygon was dropped.
-std::string facing(CpuContext* ctx, V p0, V p1, V p2, u32 flags = 0x1090) {
+// MAC1 when the palette path's first colour look-up is called: the triple
+// product, before any colour command.
+s32 mac1_at_colour = 0;
+
+// Draws one palette triangle with flag 0x1000 whose vertex 0 carries O4;
+// returns the fatal message (a pass reaches the grid driver, not part of
+// this build) or "" when the polygon was dropped.
+std::string facing(CpuContext* ctx, V p0, V p1, V p2, u32 flags = 0x1890) {
     vertex_put(0, 10, 10, p0.z, 0x10, p0.x, p0.y);
     vertex_put(1, 50, 10, p1.z, 0, p1.x, p1.y);
     vertex_put(2, 10, 50, p2.z, 0, p2.x, p2.y);
     poly_put(records, Poly{flags, {0, 1, 2, 2}, 0x00302010});
     fatal_error_intercept = [](const char* message) { throw Stop{message}; };
+    mac1_at_colour = 0;
+    seam_replace(mesh_colour_lookup_addr, [](CpuContext* c) { mac1_at_colour = s32(c->gte_data[gte_mac1]); });
     std::string stopped;
     try {
         draw(ctx, 1);
@@ -37,10 +45,11 @@ std::string facing(CpuContext* ctx, V p0, V p1, V p2, u32 flags = 0x1090) {
         stopped = s.message;
     }
     fatal_error_intercept = nullptr;
+    seam_clear();
     return stopped;
 }
 
-const std::string to_grid = "mesh_draw: mesh_grid_draw_f3 at 80082800 is not part of this build";
+const std::string to_grid = "mesh_draw: mesh_grid_draw_g3 at 800829A0 is not part of this build";
 
 }  // namespace
 
@@ -63,8 +72,7 @@ TEST(MeshFacing, TripleProductDecides) {
         CpuContext* ctx = mesh_machine();
         const std::string stopped = facing(ctx, c.p0, c.p1, c.p2);
         EXPECT_EQ(stopped, c.passes ? to_grid : "") << c.what;
-        // A pass goes on to colour the polygon, which overwrites MAC1.
-        if (!c.passes) EXPECT_EQ(s32(ctx->gte_data[gte_mac1]), c.mac1) << c.what;
+        EXPECT_EQ(s32(c.passes ? mac1_at_colour : s32(ctx->gte_data[gte_mac1])), c.mac1) << c.what;
         // Row 1 of RT is P2, R21 the high half of vertex 2's clip word,
         // R22 = y0, R23 = 0, R33 = z0.
         EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 0), c.p2.x) << c.what;
@@ -83,7 +91,7 @@ TEST(MeshFacing, TripleProductDecides) {
 TEST(MeshFacing, FlagAndOutcodes) {
     CpuContext* ctx = mesh_machine();
     ctx->gte_ctrl[gte_rt] = 0x5555;
-    EXPECT_EQ(facing(ctx, {100, 0, 500}, {0, 100, 500}, {-100, -100, 500}, 0x0090), "");
+    EXPECT_EQ(facing(ctx, {100, 0, 500}, {0, 100, 500}, {-100, -100, 500}, 0x0890), "");
     EXPECT_EQ(ctx->gte_ctrl[gte_rt], 0x5555u);
     EXPECT_EQ(ram_read32(prims), 0u);
 
