@@ -230,7 +230,11 @@ TEST(MeshLoop, RegisterContract) {
 TEST(MeshLoop, InterruptsAtBackEdgesChangeNothing) {
     auto run_list = [](bool events) {
         CpuContext* ctx = mesh_machine();
-        if (events) intr_library_start(ctx);
+        if (events) {
+            intr_library_start(ctx);
+            sched.scanline = vblank_scanline - 1;  // the vertical blank falls inside the call
+            recent_events_clear();
+        }
         for (u32 i = 0; i < 40; i++)
             poly_put(records + 36 * i, Poly{i % 3 == 0 ? 0x0090u : i % 3 == 1 ? 0x00d0u : 0x0880u,
                                             {0, 1, 2, 3}, i % 3 == 2 ? 0x04030201u : colour});
@@ -240,6 +244,11 @@ TEST(MeshLoop, InterruptsAtBackEdgesChangeNothing) {
     };
     const auto quiet = run_list(false);
     const auto busy = run_list(true);
+    int interrupts = 0;
+    char entry[256];
+    for (int i = 0; i < 128; i++)
+        if (recent_event_at(i, entry, sizeof entry) && std::strstr(entry, "IRQ enter")) interrupts++;
+    EXPECT_GE(interrupts, 1);
     EXPECT_EQ(busy.second, quiet.second);
     for (u32 r = 1; r < 32; r++)
         if (r != kit::k0 && r != kit::k1) EXPECT_EQ(busy.first[r], quiet.first[r]) << r;
