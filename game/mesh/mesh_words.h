@@ -47,7 +47,6 @@ constexpr u32 work_page_or = 0x1f800194;
 constexpr u32 work_light_r = 0x1f8001a4;
 constexpr u32 work_light_g = 0x1f8001b4;
 constexpr u32 work_light_b = 0x1f8001c4;
-constexpr u32 work_new_vertex = 0x1f8001d4;
 constexpr u32 work_deferred_write = 0x1f8001e4;
 constexpr u32 work_deferred_count = 0x1f8001f4;
 constexpr u32 work_bias_a = 0x1f800204;
