@@ -43,5 +43,15 @@ std::string cd_status_text();
 // it was.
 void cd_serialize_chunk(StateStream& s);
 
+// Faults a test puts on the drive, all off by default and at every reset: per
+// command number, the command taken without any answer or answered with an
+// error; and interrupt causes that acknowledges never clear.
+enum CdCommandFault : u8 { cd_fault_none = 0, cd_fault_swallow = 1, cd_fault_error = 2 };
+struct CdFaults {
+    u8 command[256] = {};
+    bool cause_stuck = false;
+};
+extern CdFaults cd_faults;
+
 // The drive's whole state, voice streams included.
 extern const Component cd_component;

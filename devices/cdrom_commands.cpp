@@ -123,6 +123,8 @@ void get_td(CpuContext* ctx, const u8* p, u32 n) {
 
 }  // namespace
 
+CdFaults cd_faults;
+
 const DiscTrack* cd_current_track(u32 lba) {
     const DiscTrack* found = nullptr;
     for (const DiscTrack& t : disc_tracks)
@@ -147,6 +149,11 @@ void cd_command(CpuContext* ctx, u8 command) {
     if (log_enabled(log_cd))
         log_line(log_cd, "cmd %02X params=%zu [%02X %02X %02X] f=%llu", command, size_t(n), p[0], p[1], p[2],
                  (unsigned long long)host.emulated_frame_count());
+    if (cd_faults.command[command] == cd_fault_swallow) return;
+    if (cd_faults.command[command] == cd_fault_error) {
+        cd_queue_response(ctx, 5, {u8(d.status | cd_stat_error), 0x80}, first_delay);
+        return;
+    }
     switch (command) {
         case 0x01:  // Getstat
             reply(ctx, {d.status});

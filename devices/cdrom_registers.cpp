@@ -47,6 +47,7 @@ void request(u32 value) {
 // Index 1, register 3.
 void acknowledge(CpuContext* ctx, u32 value) {
     CdDriveState& d = cd_drive;
+    if (cd_faults.cause_stuck) return;
     d.irq_flag &= u8(~value | 0xE0);
     if (value & 0x40) d.param_count = 0;
     if (d.irq_flag == 0) {

@@ -141,4 +141,9 @@ void cd_serialize_chunk(StateStream& s) {
         });
 }
 
-const Component cd_component = {"cd", section_tag, [](CpuContext*) { cd_drive = CdDriveState{}; }, cd_serialize_chunk};
+const Component cd_component = {"cd", section_tag,
+                                 [](CpuContext*) {
+                                     cd_drive = CdDriveState{};
+                                     cd_faults = CdFaults{};
+                                 },
+                                 cd_serialize_chunk};

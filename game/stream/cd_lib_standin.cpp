@@ -1,14 +1,12 @@
-// Stand-ins until the game's CD-ROM library lands. They serve the open disc
-// image directly: a search finds the file by its path, a read copies the
-// sectors' user data into RAM at once and its poll answers "complete" (or
-// "failed" when the image lacks a sector), every command is accepted and the
-// last command has always completed.
-#include "game/stream/cd_commands.h"
+// Stand-ins until the file search and the reads of the game's CD-ROM library
+// land. They serve the open disc image directly: a search finds the file by
+// its path, a read copies the sectors' user data from the position the last
+// set-location command recorded into RAM at once, and its poll answers
+// "complete" (or "failed" when the image lacks a sector).
 #include "game/stream/cd_file_search.h"
 #include "game/stream/cd_lib_standin.h"
-#include "game/stream/cd_library.h"
+#include "game/stream/cd_lib_words.h"
 #include "game/stream/cd_reads.h"
-#include "game/stream/cd_sync.h"
 #include "runtime/disc_access.h"
 #include "runtime/log.h"
 
@@ -18,8 +16,6 @@ CdLibStandin cd_lib_standin;
 
 namespace {
 
-constexpr u32 last_command_byte = 0x800fda45;
-constexpr u32 command_set_location = 2;
 constexpr u32 lead_in = 150;
 constexpr u32 record_size = 4;
 constexpr u32 record_name = 8;
@@ -41,29 +37,7 @@ void sector_to_position(CpuContext* ctx, u32 sector, u32 block) {
     sb(ctx, block + 2, bcd(s % 75));
 }
 
-void command_take(CpuContext* ctx, u32 command, u32 parameters) {
-    sb(ctx, last_command_byte, command);
-    if (command == command_set_location && parameters != 0)
-        cd_lib_standin.location = position_to_sector(ctx, parameters);
-    set(ctx, v0, 1);
-}
-
 }  // namespace
-
-void cd_library_start(CpuContext* ctx) { set(ctx, v0, 1); }
-
-void cd_debug_level_set(CpuContext* ctx) {
-    set(ctx, v0, cd_lib_standin.message_level);
-    cd_lib_standin.message_level = ctx->r[a0];
-}
-
-void cd_last_command_get(CpuContext* ctx) { set(ctx, v0, lbu(ctx, last_command_byte)); }
-
-void cd_command(CpuContext* ctx) { command_take(ctx, ctx->r[a0], ctx->r[a1]); }
-
-void cd_command_alt(CpuContext* ctx) { command_take(ctx, ctx->r[a0], ctx->r[a1]); }
-
-void cd_sync_wait_public(CpuContext* ctx) { set(ctx, v0, 2); }
 
 void cd_sector_to_pos(CpuContext* ctx) { sector_to_position(ctx, ctx->r[a0], ctx->r[a1]); }
 
@@ -105,9 +79,10 @@ void cd_read(CpuContext* ctx) {
         return;
     }
     cd_lib_standin.read_failed = false;
+    const u32 location = position_to_sector(ctx, cdlib::last_pos);
     u8 data[sector_bytes];
     for (u32 i = 0; i < ctx->r[a0]; i++) {
-        if (!disc_access.read_sector(cd_lib_standin.location + i, data)) {
+        if (!disc_access.read_sector(location + i, data)) {
             cd_lib_standin.read_failed = true;
             break;
         }

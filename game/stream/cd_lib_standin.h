@@ -1,10 +1,8 @@
-// What the stand-in CD-ROM library keeps between its calls.
+// What the stand-in CD-ROM reads keep between their calls.
 #pragma once
 #include "runtime/types.h"
 
 struct CdLibStandin {
-    u32 location = 0;          // sector of the last set-location command
     bool read_failed = false;  // the last read met a sector the disc image lacks
-    u32 message_level = 0;
 };
 extern CdLibStandin cd_lib_standin;

@@ -1,11 +1,12 @@
-// The stand-in CD-ROM library serves the open disc image: a search fills the
-// file record, a read copies the sectors' user data, its poll tells whether
-// the image had them all.
+// The stand-in CD-ROM file search and reads serve the open disc image: a
+// search fills the file record, a read copies the sectors' user data from the
+// position the last set location recorded, its poll tells whether the image
+// had them all.
 #include <gtest/gtest.h>
 
 #include "devices/disc_image.h"
-#include "game/stream/cd_commands.h"
 #include "game/stream/cd_file_search.h"
+#include "game/stream/cd_lib_words.h"
 #include "game/stream/cd_reads.h"
 #include "tests/game/engine/archive_fixture.h"
 
@@ -15,6 +16,11 @@ constexpr u32 record = 0x80100000;
 constexpr u32 name = 0x80100100;
 constexpr u32 block = 0x80100200;
 constexpr u32 buffer = 0x80120000;
+
+// The position as cd_command records it for a set location.
+void location_set(u32 position) {
+    for (u32 i = 0; i < 4; i++) ram_write8(cdlib::last_pos + i, ram_read8(position + i));
+}
 
 }  // namespace
 
@@ -36,7 +42,7 @@ TEST(CdLibStandin, FindsReadsAndPollsFilesOfTheOpenImage) {
     run(ctx, cd_sector_to_pos_addr, disc.wad_sector, block);
     EXPECT_EQ(ram_read32(block) & 0xffffff, ram_read32(record) & 0xffffff);
 
-    EXPECT_EQ(run(ctx, cd_command_addr, 2, record, 0), 1u);
+    location_set(record);
     EXPECT_EQ(run(ctx, cd_read_addr, 3, buffer, 0x80), 1u);
     EXPECT_EQ(run(ctx, cd_read_sync_addr, 1, 0), 0u);
     for (u32 i = 0; i < 5000; i++) ASSERT_EQ(ram_read8(buffer + i), wad[i]) << i;
@@ -45,7 +51,7 @@ TEST(CdLibStandin, FindsReadsAndPollsFilesOfTheOpenImage) {
     EXPECT_EQ(run(ctx, cd_file_search_addr, record, name), 0u);
     // Sectors past the end of the image fail the poll.
     run(ctx, cd_sector_to_pos_addr, disc_end - 1, block);
-    run(ctx, cd_command_addr, 2, block, 0);
+    location_set(block);
     EXPECT_EQ(run(ctx, cd_read_addr, 2, buffer, 0x180), 1u);
     EXPECT_EQ(run(ctx, cd_read_sync_addr, 1, 0), 0xffffffffu);
 }
