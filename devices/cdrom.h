@@ -45,11 +45,13 @@ void cd_serialize_chunk(StateStream& s);
 
 // Faults a test puts on the drive, all off by default and at every reset: per
 // command number, the command taken without any answer or answered with an
-// error; and interrupt causes that acknowledges never clear.
+// error; interrupt causes that acknowledges never clear; and a data request
+// that never fills the data FIFO.
 enum CdCommandFault : u8 { cd_fault_none = 0, cd_fault_swallow = 1, cd_fault_error = 2 };
 struct CdFaults {
     u8 command[256] = {};
     bool cause_stuck = false;
+    bool data_withheld = false;
 };
 extern CdFaults cd_faults;
 

@@ -33,7 +33,7 @@ void request(u32 value) {
         d.data_pos = 0;
         return;
     }
-    if (d.data_pos < d.data_size) return;
+    if (d.data_pos < d.data_size || cd_faults.data_withheld) return;
     if (d.mode & cd_mode_whole_sector) {
         d.data_size = 2340;
         std::memcpy(d.data_fifo, d.sector + 12, 2340);
