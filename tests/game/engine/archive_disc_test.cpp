@@ -9,6 +9,7 @@
 #include "game/engine/cd_file.h"
 #include "tests/game/engine/archive_fixture.h"
 #include "tests/game/engine/engine_doubles.h"
+#include "tests/game/stream/cd_lib_machine.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ struct DiscMachine {
     CpuContext* ctx = nullptr;
     explicit DiscMachine(const char* name) : disc(disc_make(name, hed, wad)) {
         ctx = startup_reset();
+        cd_test::library_ready(ctx);
         game_data();
         disc_image_open(disc.cue);
         doubles::fills_record(doubles::vram_fill_rect, fills);

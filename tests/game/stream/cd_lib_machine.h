@@ -145,16 +145,22 @@ inline const LibDisc& lib_disc() {
     return disc;
 }
 
+// On a reset machine: the interrupt library started and the library's game
+// data laid out, the vertical blanks not paced to real time.
+inline void library_ready(CpuContext* ctx) {
+    turbo = 1;
+    fast_forward = 1;
+    intr_library_start(ctx);
+    library_game_data();
+}
+
 // The machine before the library's start-up, the disc in the drive.
 inline CpuContext* machine() {
     const LibDisc& disc = lib_disc();
     CpuContext* ctx = startup_reset();
-    turbo = 1;  // the waits' vertical blanks are not paced to real time
-    fast_forward = 1;
     spu_fresh();
     disc_image_open(disc.cue);
-    intr_library_start(ctx);
-    library_game_data();
+    library_ready(ctx);
     return ctx;
 }
 
