@@ -8,6 +8,7 @@
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_effects.h"
 #include "tests/game/sound/sound_machine.h"
+#include "tests/support/call_trace.h"
 
 using namespace sound_test;
 
@@ -324,4 +325,25 @@ TEST(SoundPlayTruth, TheNextTickPlaysTheEffectAndTheKeyOffSilencesIt) {
     played(m.ctx, 0.05);  // the release
     EXPECT_EQ(rms(played(m.ctx, 0.05), 0), 0.0);
     EXPECT_EQ(rms(played(m.ctx, 0.05), 1), 0.0);
+}
+
+// The voice start's calls in order: the draw, the lock, the allocation, the
+// program's tone block, per voice the tone, its pitch, the voice record, the
+// sample address and the staging, then one key-on and one reverb request for
+// the whole mask and the unlock.
+TEST(SoundVoiceStart, CallsInOrder) {
+    Effects m;
+    m.row(1, 0x0005, 60);
+    seam_replace(0x80066570, [](CpuContext* c) { c->r[2] = 1; });
+    call_trace_start();
+    EXPECT_EQ(run(m.ctx, sound_play_addr, 1, 0x2000, 2), 0x3u);
+    std::vector<u32> targets;
+    for (auto [target, ra] : call_trace_returns())
+        if (target != sound_play_addr && target != 0x800935ec) targets.push_back(target);  // less the selects inside
+    const std::vector<u32> per_voice = {0x8008f9fc, 0x800918c8, 0x80094134, 0x8008fc3c, 0x80093ed8};
+    std::vector<u32> want = {sound_voice_start_addr, 0x80066570, 0x80094544, 0x8009426c, 0x800940d4};
+    for (int v = 0; v < 2; v++) want.insert(want.end(), per_voice.begin(), per_voice.end());
+    want.insert(want.end(), {0x80093d3c, 0x80093e08, 0x80094570});
+    EXPECT_EQ(targets, want);
+    EXPECT_EQ(ram_read16(sq::effect_pitches), m.pitch_at_centre(-1));  // note 60 + 1 - 2
 }
