@@ -4,6 +4,9 @@
 // decoder reads them.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "runtime/log.h"
 #include "tests/game/mesh/mesh_machine.h"
 
 using namespace mesh_test;
@@ -125,4 +128,51 @@ TEST(MeshPackets, QuadWithItsFirstHalfFacingAway) {
     EXPECT_EQ(ram_read32(prims + 4), 0x28302010u);
     EXPECT_EQ(s32(ctx->gte_data[gte_mac0]), 800);
     EXPECT_EQ(ot_walk(ctx, ot).size(), 1u);
+}
+
+// With flag 0x1000 a doubled screen area of 2048 is drawn whole and 2049
+// goes to the grid driver (not part of this build: a fatal report naming
+// it); without the flag any size is drawn whole.
+TEST(MeshPackets, SubdivisionBySize) {
+    struct Case {
+        u32 flags;
+        s32 x1, y2;  // vertices (0, 0), (x1, 0), (0, y2)
+        bool subdivides;
+    } cases[] = {
+        {0x1090, 64, 32, false},
+        {0x1090, 683, 3, true},
+        {0x0090, 683, 3, false},
+    };
+    for (const Case& c : cases) {
+        CpuContext* ctx = mesh_machine();
+        vertex_put(0, 0, 0, 100);
+        vertex_put(1, c.x1, 0, 100);
+        vertex_put(2, 0, c.y2, 100);
+        poly_put(records, Poly{c.flags, {0, 1, 2, 2}, colour});
+        fatal_error_intercept = [](const char* message) { throw std::string(message); };
+        std::string stopped;
+        try {
+            draw(ctx, 1);
+        } catch (const std::string& m) {
+            stopped = m;
+        }
+        fatal_error_intercept = nullptr;
+        EXPECT_EQ(stopped, c.subdivides ? "mesh_draw: mesh_grid_draw_f3 at 80082800 is not part of this build" : "")
+            << c.x1;
+        EXPECT_EQ(ram_read32(prims + 4), 0x20302010u) << c.x1;  // the packet is written either way
+        EXPECT_EQ(ram_read32(ot + 4 * 25) == (prims & 0x00ffffff), !c.subdivides) << c.x1;
+    }
+}
+
+// The colour word's top byte is ORed into the command: 0x02 there makes the
+// packet semi-transparent without flag 0x40 (and without a draw-mode packet).
+TEST(MeshPackets, ColourCodeByteJoinsTheCommand) {
+    CpuContext* ctx = mesh_machine();
+    poly_put(records, Poly{0x0090, {0, 1, 2, 2}, 0x02302010});
+    draw(ctx, 1);
+    const std::vector<DecodedPacket> chain = ot_walk(ctx, ot);
+    ASSERT_EQ(chain.size(), 1u);
+    EXPECT_EQ(chain[0].words[0], 0x22302010u);
+    ASSERT_EQ(chain[0].prims.size(), 1u);
+    EXPECT_TRUE(chain[0].prims[0].flags.semi);
 }
