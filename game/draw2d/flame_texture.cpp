@@ -5,7 +5,7 @@
 #include "game/engine/heap.h"
 #include "game/engine/random.h"
 #include "game/gpu_lib/vram_entries.h"
-#include "game/models/resource_find.h"
+#include "game/models/resources.h"
 #include "runtime/log.h"
 
 using namespace kit;

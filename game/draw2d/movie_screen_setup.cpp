@@ -1,6 +1,6 @@
 #include "game/draw2d/movie_screen_setup.h"
 #include "game/gpu_lib/vram_entries.h"
-#include "game/models/resource_find.h"
+#include "game/models/resources.h"
 #include "game/stream/cd_file_search.h"
 #include "game/stream/cd_reads.h"
 #include "runtime/log.h"

@@ -18,6 +18,7 @@
 #include "game/gpu_lib/vram_entries.h"
 #include "game/lights/lobj_system.h"
 #include "game/menus/menu_data.h"
+#include "game/models/model_load_queue.h"
 #include "game/models/model_sets.h"
 #include "game/pad/controller_sampling.h"
 #include "game/pad/port_records.h"
