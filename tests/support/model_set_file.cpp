@@ -44,6 +44,7 @@ std::vector<u8> bytes(const File& f, Layout* layout) {
         o.u32le(u32(w.z));
         o.u16le(0);
         o.u16le(0);
+        o.u16le(0);
         o.u16le(w.model);
         o.u16le(0);
         while (o.at() < start + 36) o.b.push_back(0);

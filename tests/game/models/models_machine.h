@@ -140,7 +140,7 @@ inline std::vector<u32> walk(CpuContext* ctx) {
 }
 
 // The world object list, by file offsets: {set index, object number}.
-inline std::vector<u32> world_list() {
+inline std::vector<u32> world_objects() {
     std::vector<u32> out;
     for (u32 o = ram_read32(models::world_list); o != 0 && out.size() < 1000; o = ram_read32(o + 28)) out.push_back(o);
     return out;
