@@ -178,6 +178,42 @@ TEST(PadProtocol, ResetCancelsAPendingAcknowledge) {
     EXPECT_EQ(sio.sequence, 0u);
 }
 
+TEST(PadProtocol, AScriptedPeerAnswersInPlaceOfThePadUntilTheMachineIsReset) {
+    CpuContext* ctx = test_machine_reset();
+    std::vector<u32> positions;
+    SioPeer peer;
+    peer.answer = [&](u32 port, u32 position, u8 sent, u8& reply, bool& ack) {
+        positions.push_back(position);
+        reply = u8(sent + 0x10);
+        ack = position < 2;
+        return true;
+    };
+    sio_peer_set(peer);
+    Reply r = exchange(ctx, {0x01, 0x42, 0x00});
+    EXPECT_EQ(r.bytes, (std::vector<u8>{0x11, 0x52, 0x10}));
+    EXPECT_EQ(r.acks, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(positions, (std::vector<u32>{0, 1, 2}));
+
+    // A peer that never sends a byte back.
+    peer.answer = [](u32, u32, u8, u8&, bool&) { return false; };
+    sio_peer_set(peer);
+    bus_write(ctx, sio_ctrl, ctrl_selected, 2);
+    bus_write(ctx, sio_data, 0x01, 1);
+    ctx->cycles += 5000;
+    check_events(ctx);
+    EXPECT_EQ(bus_read(ctx, sio_stat, 4) & 0x2, 0u);  // nothing received
+
+    peer.transmit_stuck = true;
+    peer.answer = [](u32, u32, u8, u8&, bool&) { return true; };
+    sio_peer_set(peer);
+    EXPECT_EQ(bus_read(ctx, sio_stat, 4) & 0x1, 0u);
+
+    test_machine_reset();
+    EXPECT_EQ(bus_read(ctx, sio_stat, 4) & 0x1, 0x1u);
+    r = exchange(ctx, {0x01, 0x42, 0x00, 0x00, 0x00});
+    EXPECT_EQ(r.bytes, (std::vector<u8>{0xFF, 0x41, 0x5A, buttons_lo, buttons_hi}));
+}
+
 TEST(PadProtocol, ReplyBytesForTheSimulation) {
     test_machine_reset();
     u8 id = 0, data[6] = {};
