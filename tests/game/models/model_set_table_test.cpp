@@ -290,3 +290,25 @@ TEST(ModelLookups, IdsToIndexesAndObjectsToModels) {
     const u32 empty = load(ctx, "EMPTY", File{});
     EXPECT_EQ(run(ctx, model_lookup_addr, 7, empty), 0u);
 }
+
+// A world grid section goes to the grid of the set's slot; in a set that holds
+// no slot it is left out rather than written in front of the first grid. A
+// world set without world objects adds nothing to the list.
+TEST(WorldSets, GridSectionsGoToTheSlotsGridAndEmptyFilesAddNoObjects) {
+    CpuContext* ctx = models_machine();
+    std::vector<std::pair<u32, u32>> grids;
+    seam_replace(world_grid_build_addr, [&grids](CpuContext* c) { grids.push_back({c->r[4], c->r[5]}); });
+    File f = world_file(1);
+    f.sections = {{10, {1, 2, 3, 4}}};
+    model_file::Layout l;
+    const u32 a = load(ctx, "GRIDA", f, 1, &l);
+    const u32 plain = load(ctx, "GRIDP", f, 0);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0], (std::pair<u32, u32>{0, block_of(a) + l.section_data[0]}));
+    EXPECT_EQ(ram_read8(record(plain) + rec_unpacked), 1u);
+    const u32 b = load(ctx, "NOOBJ", world_file(0), 1);
+    EXPECT_EQ(ram_read32(world_slot1), b);
+    EXPECT_EQ(world_objects(), std::vector<u32>{block_of(a) + 12});
+    run(ctx, model_set_release_addr, b, 1);
+    EXPECT_EQ(world_objects(), std::vector<u32>{block_of(a) + 12});
+}

@@ -338,3 +338,32 @@ TEST(SpriteFrames, RegisteredFromTheFileFoundByNameAndRemovedWithTheirSet) {
     EXPECT_EQ(ram_read32(sprite_lists), 0u);
     EXPECT_EQ(find_resource(ctx, 0x20), 0u);
 }
+
+// The unpacking's own calls, in order, for a file with one resource, one
+// palette of each kind, one image and a sprite-frame section.
+TEST(ModelSetUnpack, CallsItsServicesInOrder) {
+    CpuContext* ctx = models_machine();
+    File f;
+    f.resources = {0x42};
+    f.palettes16 = {{0x900}};
+    f.palettes256 = {{0x901}};
+    f.images = {{0, 256, 0x901, 0, 8, 8}};
+    f.sections = {{sprite_tag, model_file::sprite_frames({{"ONE", {0}}})}, {10, {0, 0, 0, 0}}};
+    put_file("ORDER", model_file::bytes(f));
+    const u32 i = declare(ctx, "ORDER");
+    for (int k = 0; k < 4; k++) {  // up to the unpacking step
+        run(ctx, model_load_queue_run_addr);
+        run(ctx, cd_sectors_read_addr);
+    }
+    ASSERT_EQ(ram_read32(runner_state), 2u);
+    call_trace_start();
+    run(ctx, model_set_unpack_addr, i);
+    const std::vector<u32> expected = {
+        model_file_tail_addr,     resource_find_addr,     resource_create_addr,    resources_collect_addr,
+        clut_release_unused_addr, clut_find_addr,         clut_register_addr,      clut_find_addr,
+        clut_register_addr,       vram_area_insert_addr,  vram_upload_addr,        clut_find_addr,
+        tpage_make_addr,          heap_shrink_addr,       model_parts_prepare_addr, sprite_frames_register_addr,
+        model_slot_index_addr,    heap_alloc_addr,        heap_shrink_addr,
+    };
+    EXPECT_EQ(draw2d_test::targets_of(draw2d_test::calls_from(0x8006e4a0, 0x8006ebf4)), expected);
+}

@@ -15,6 +15,7 @@
 #include "game/draw2d/vram_areas.h"
 #include "game/engine/cd_file.h"
 #include "game/engine/heap.h"
+#include "game/gpu_lib/prim_helpers.h"
 #include "game/models/model_file.h"
 #include "game/models/model_load_queue.h"
 #include "game/models/model_lookups.h"
@@ -22,6 +23,8 @@
 #include "game/models/model_sets.h"
 #include "game/models/resources.h"
 #include "game/models/sprite_frames.h"
+#include "game/world/model_parts.h"
+#include "game/world/world_grid.h"
 #include "tests/game/draw2d/draw2d_machine.h"
 #include "tests/support/model_set_file.h"
 
