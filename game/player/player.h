@@ -1,0 +1,8 @@
+// The player object: its creation, its weapon pickups and the call of its
+// current weapon.
+#pragma once
+#include "runtime/kit.h"
+
+MIPS_FN(0x8005c5c0, player_create)
+MIPS_FN(0x8005c868, player_weapon_call_plain)
+MIPS_FN(0x8005e260, weapon_pickup)
