@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/engine/level_records.h"
+#include "game/engine/level_table.h"
+#include "runtime/kit.h"
 #include "game/engine/player_fields.h"
 #include "game/engine/progress_record.h"
 #include "tests/game/engine/engine_doubles.h"
