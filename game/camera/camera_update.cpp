@@ -16,7 +16,7 @@
 #include "game/math/sine_table.h"
 #include "game/math/vec3_ops.h"
 #include "game/math/vector_forms.h"
-#include "game/object_core/object_remove_pending.h"
+#include "game/object_core/object_removal.h"
 
 using namespace kit;
 using camera_code::vec3_copy;

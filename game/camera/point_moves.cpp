@@ -4,7 +4,7 @@
 #include "game/camera/vec3_copy.h"
 #include "game/math/vec3_ops.h"
 #include "game/math/vector_forms.h"
-#include "game/object_core/object_remove_pending.h"
+#include "game/object_core/object_removal.h"
 
 using namespace kit;
 using camera_code::vec3_copy;

@@ -3,7 +3,7 @@
 #include "game/math/actor_fields.h"
 #include "game/math/math_words.h"
 #include "game/object_classes2/path_emitter_remove_in_box.h"
-#include "game/object_core/object_remove_pending.h"
+#include "game/object_core/object_removal.h"
 
 using namespace kit;
 
