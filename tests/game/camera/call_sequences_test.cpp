@@ -20,7 +20,7 @@
 #include "game/math/isqrt_table.h"
 #include "game/math/view_easing.h"
 #include "game/math/vec3_ops.h"
-#include "game/object_core/object_remove_pending.h"
+#include "game/object_core/object_removal.h"
 #include "runtime/test_seam.h"
 #include "tests/game/camera/camera_machine.h"
 #include "tests/game/camera/update_machine.h"
