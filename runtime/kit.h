@@ -334,6 +334,27 @@ inline void call_if(CpuContext* ctx, bool taken, u32 callee_addr, NativeFn calle
     run_native(ctx, callee);
 }
 
+// An inner entry that can finish its caller's routine. Some routines call
+// subroutines inside their own code that have a second way out: a branch
+// without link into the calling routine's code, from where the MIPS code runs
+// the rest of the routine down to its epilogue and returns to the routine's
+// own caller. Such an entry is a label of the routine's shared body, and the
+// body returns how it left: `returned` after the entry's own JR RA, `finished`
+// when it ran the routine to its end. The call below links and runs the entry
+// (only when `taken`, for BLTZAL and BGEZAL sites); on `finished` the caller
+// runs no further instruction and returns `finished` at once, all the way out
+// to the routine's native.
+enum class Exit : u8 { returned, finished };
+using BodyFn = Exit (*)(CpuContext* ctx, u32 entry);
+
+inline Exit call_entry(CpuContext* ctx, bool taken, u32 callee_addr, BodyFn body, u32 ret) {
+    ctx->r[ra] = ret;
+    if (!taken) return Exit::returned;
+    if (CVX_UNLIKELY(seam_active) && seam_try_call(ctx, CallKind::direct, callee_addr)) return Exit::returned;
+    CallDepthGuard guard;
+    return body(ctx, callee_addr);
+}
+
 // A call through a register (JALR): the target is read before ra is written.
 inline void call_reg(CpuContext* ctx, u32 target, u32 ret) {
     ctx->r[ra] = ret;
@@ -433,6 +454,9 @@ inline void bios_call(CpuContext* ctx, u32 vector, u32 function, u32 ret) {
 // copies' natives and their table rows all come from that one list.
 
 #define MIPS_BODY(name) void name##_body(CpuContext* ctx, u32 entry);
+
+// The body of a routine whose inner entries can finish it (kit::call_entry).
+#define MIPS_BODY_EXIT(name) ::kit::Exit name##_body(CpuContext* ctx, u32 entry);
 
 #define MIPS_CASE_GOTO(owner, label) \
     case label:                      \

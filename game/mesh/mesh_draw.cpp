@@ -3,6 +3,7 @@
 #include "game/engine/engine_words.h"
 #include "game/math/gte_commands.h"
 #include "game/mesh/mesh_colour_leaves.h"
+#include "game/mesh/mesh_grid_draw.h"
 #include "game/mesh/mesh_words.h"
 #include "game/world/world_words.h"
 #include "runtime/log.h"
@@ -28,22 +29,8 @@ constexpr u32 facing_pass = 0x7fff0000;  // the size measure after the 3-D facin
 constexpr u32 grid_f3 = 0x80082800, grid_f4 = 0x800828b4, grid_g3 = 0x800829a0, grid_g4 = 0x80082a7c;
 constexpr u32 grid_ft3 = 0x80082b90, grid_ft4 = 0x80082c7c, grid_gt3 = 0x80082dac, grid_gt4 = 0x80082eb8;
 
-const char* block_name(u32 target) {
-    switch (target) {
-        case grid_f3: return "mesh_grid_draw_f3";
-        case grid_f4: return "mesh_grid_draw_f4";
-        case grid_g3: return "mesh_grid_draw_g3";
-        case grid_g4: return "mesh_grid_draw_g4";
-        case grid_ft3: return "mesh_grid_draw_ft3";
-        case grid_ft4: return "mesh_grid_draw_ft4";
-        case grid_gt3: return "mesh_grid_draw_gt3";
-        case grid_gt4: return "mesh_grid_draw_gt4";
-        default: return "the polygon splitter";
-    }
-}
-
 [[noreturn]] void block_missing(u32 target) {
-    fatal_error("mesh_draw: %s at %08X is not part of this build", block_name(target), target);
+    fatal_error("mesh_draw: the polygon splitter at %08X is not part of this build", target);
 }
 
 // The colour-table index of vertex k: byte k of t7 moved to bits 2-9.
@@ -573,7 +560,7 @@ bool facing_test(CpuContext* ctx) {
 // farthest vertex), fog, a colour path writing the packet at v0, and the link
 // into the ordering table at the biased depth. Ends when the list is done or
 // the primitive area is full; v0 = the new pointer, stored back.
-void mesh_draw_body(CpuContext* ctx, u32 entry) {
+Exit mesh_draw_body(CpuContext* ctx, u32 entry) {
     MIPS_ENTER(entry, mesh_draw_LABELS)
     set(ctx, a3, ctx->r[a2] - 1);
     charge(ctx, 2);
@@ -699,8 +686,15 @@ L_size: {
         charge(ctx, 1);
         set(ctx, t9, ctx->r[t8] & flag_palette);
         charge(ctx, 4);
-        if (u32 target = colour_path(ctx, !(ctx->r[t8] & flag_triangle))) block_missing(target);
+        if (u32 target = colour_path(ctx, !(ctx->r[t8] & flag_triangle))) {
+            switch (grid_draw(ctx, target)) {
+                case GridEnd::finished: return Exit::finished;
+                case GridEnd::advance: loop_edge(ctx); goto L_advance;
+                case GridEnd::link: loop_edge(ctx); goto L_link;
+            }
+        }
     }
+L_link:
     {
         // Ordering-table step: the packet at v0 (length t2, first packet t3)
         // linked at entry depth / 4 with the flags' bias.
@@ -803,9 +797,30 @@ L_exit:
     charge(ctx, 14);
 L_return:
     charge(ctx, 2);
+    return Exit::finished;
+
+    // The strip routines' loops. A JR RA returns to the driver; a failed
+    // space test goes on at the grid end, and from there through the rest of
+    // the call.
+MIPS_LABEL(0x800827a4)
+MIPS_LABEL(0x80082930)
+MIPS_LABEL(0x80082b14)
+MIPS_LABEL(0x80082d1c)
+    if (strip_run(ctx, entry)) return Exit::returned;
+    if (grid_end(ctx) == GridEnd::advance) {
+        loop_edge(ctx);
+        goto L_advance;
+    }
+    loop_edge(ctx);
+    goto L_link;
 }
 
 void mesh_draw(CpuContext* ctx) {
     if (render_hooks.precise_mesh_draw(ctx)) return;
     mesh_draw_body(ctx, mesh_draw_addr);
 }
+
+void mesh_strip_flat(CpuContext* ctx) { mesh_draw_body(ctx, mesh_strip_flat_addr); }
+void mesh_strip_gouraud(CpuContext* ctx) { mesh_draw_body(ctx, mesh_strip_gouraud_addr); }
+void mesh_strip_textured(CpuContext* ctx) { mesh_draw_body(ctx, mesh_strip_textured_addr); }
+void mesh_strip_gouraud_textured(CpuContext* ctx) { mesh_draw_body(ctx, mesh_strip_gouraud_textured_addr); }

@@ -340,6 +340,64 @@ TEST(KitCalls, ATailJumpIntoAnotherLeafKeepsTheCallersLink) {
     EXPECT_EQ(ctx->r[ra], 0x80001000u);
 }
 
+namespace {
+
+// A routine's body with an inner entry at 0x80047200: the entry returns by its
+// JR RA when a1 is 0, else it runs the rest of the routine (a3 += 100) and
+// finishes. The routine calls its inner entry twice, adding 1 to a3 after
+// each return.
+Exit inner_body(CpuContext* ctx, u32 entry) {
+    if (entry == 0x80047200) {
+        charge(ctx, 2);
+        if (ctx->r[a1] == 0) return Exit::returned;
+        goto rest;
+    }
+    for (u32 i = 0; i < 2; i++) {
+        if (call_entry(ctx, true, 0x80047200, inner_body, 0x80047108 + 8 * i) == Exit::finished)
+            return Exit::finished;
+        set(ctx, a3, ctx->r[a3] + 1);
+        charge(ctx, 1);
+    }
+rest:
+    set(ctx, a3, ctx->r[a3] + 100);
+    charge(ctx, 3);
+    return Exit::finished;
+}
+
+}  // namespace
+
+// An inner entry that finishes its routine ends the caller's run at once: no
+// instruction of the caller runs after the call, however deep it was made.
+TEST(KitCalls, AnInnerEntryThatFinishesItsRoutineEndsTheCaller) {
+    CpuContext* ctx = test_machine_reset();
+    struct Case {
+        u32 a1;
+        u32 a3;
+        u64 instructions;
+    } cases[] = {
+        {0, 1 + 1 + 100, 2 + 1 + 2 + 1 + 3},  // both calls return
+        {1, 100, 2 + 3},                       // the first call finishes
+    };
+    for (const Case& c : cases) {
+        ctx->r[a1] = c.a1;
+        ctx->r[a3] = 0;
+        const u64 cycles = ctx->cycles;
+        EXPECT_EQ(inner_body(ctx, 0x80047000), Exit::finished);
+        EXPECT_EQ(ctx->r[a3], c.a3) << c.a1;
+        EXPECT_EQ((ctx->cycles - cycles) / 2, c.instructions) << c.a1;
+        EXPECT_EQ(ctx->r[ra], c.a1 ? 0x80047108u : 0x80047110u) << c.a1;
+    }
+    // A call not taken links and returns; a replaced entry counts as returned.
+    ctx->r[a1] = 1;
+    EXPECT_EQ(call_entry(ctx, false, 0x80047200, inner_body, 0x80047300), Exit::returned);
+    EXPECT_EQ(ctx->r[ra], 0x80047300u);
+    bool replaced = false;
+    seam_replace(0x80047200, [&](CpuContext*) { replaced = true; });
+    EXPECT_EQ(call_entry(ctx, true, 0x80047200, inner_body, 0x80047300), Exit::returned);
+    EXPECT_TRUE(replaced);
+    seam_clear();
+}
+
 // Blocks with no event check, call or device access between them may be
 // charged together: the cycles and the remainder come out the same.
 TEST(KitCycles, BlocksChargedTogetherGiveTheSameTotalAndRemainder) {

@@ -4,20 +4,16 @@
 // which sends it to subdivision.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <array>
 
 #include "game/mesh/mesh_colour_leaves.h"
-#include "runtime/log.h"
+#include "game/mesh/mesh_grid_leaves.h"
 #include "runtime/test_seam.h"
 #include "tests/game/mesh/mesh_machine.h"
 
 using namespace mesh_test;
 
 namespace {
-
-struct Stop {
-    std::string message;
-};
 
 struct V {
     s16 x, y, z;
@@ -26,30 +22,32 @@ struct V {
 // MAC1 when the palette path's first colour look-up is called: the triple
 // product, before any colour command.
 s32 mac1_at_colour = 0;
+// The rotation matrix's nine elements when the grid set-up is reached.
+std::array<s32, 9> rt_at_grid{};
+bool grid_reached = false;
+u32 grid_n = 0;  // the subdivision count the set-up chose
 
 // Draws one palette triangle with flag 0x1000 whose vertex 0 carries O4;
-// returns the fatal message (a pass reaches the grid driver, not part of
-// this build) or "" when the polygon was dropped.
-std::string facing(CpuContext* ctx, V p0, V p1, V p2, u32 flags = 0x1890) {
+// true when it passed (the size 0x7fff0000 sends it to the grid), false when
+// it was dropped.
+bool facing(CpuContext* ctx, V p0, V p1, V p2, u32 flags = 0x1890) {
     vertex_put(0, 10, 10, p0.z, 0x10, p0.x, p0.y);
     vertex_put(1, 50, 10, p1.z, 0, p1.x, p1.y);
     vertex_put(2, 10, 50, p2.z, 0, p2.x, p2.y);
     poly_put(records, Poly{flags, {0, 1, 2, 2}, 0x00302010});
-    fatal_error_intercept = [](const char* message) { throw Stop{message}; };
     mac1_at_colour = 0;
+    grid_reached = false;
     seam_replace(mesh_colour_lookup_addr, [](CpuContext* c) { mac1_at_colour = s32(c->gte_data[gte_mac1]); });
-    std::string stopped;
-    try {
-        draw(ctx, 1);
-    } catch (const Stop& s) {
-        stopped = s.message;
-    }
-    fatal_error_intercept = nullptr;
+    seam_replace(mesh_grid_setup_addr, [](CpuContext* c) {
+        grid_reached = true;
+        for (u32 i = 0; i < 9; i++) rt_at_grid[i] = gte_matrix_element(c, gte_rt, i);
+        mesh_grid_setup(c);
+        grid_n = c->r[kit::a2];
+    });
+    draw(ctx, 1);
     seam_clear();
-    return stopped;
+    return grid_reached;
 }
-
-const std::string to_grid = "mesh_draw: mesh_grid_draw_g3 at 800829A0 is not part of this build";
 
 }  // namespace
 
@@ -70,19 +68,20 @@ TEST(MeshFacing, TripleProductDecides) {
     };
     for (const Case& c : cases) {
         CpuContext* ctx = mesh_machine();
-        const std::string stopped = facing(ctx, c.p0, c.p1, c.p2);
-        EXPECT_EQ(stopped, c.passes ? to_grid : "") << c.what;
+        EXPECT_EQ(facing(ctx, c.p0, c.p1, c.p2), c.passes) << c.what;
         EXPECT_EQ(s32(c.passes ? mac1_at_colour : s32(ctx->gte_data[gte_mac1])), c.mac1) << c.what;
         // Row 1 of RT is P2, R21 the high half of vertex 2's clip word,
-        // R22 = y0, R23 = 0, R33 = z0.
-        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 0), c.p2.x) << c.what;
-        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 1), c.p2.y) << c.what;
-        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 2), c.p2.z) << c.what;
-        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 3), s16(0xff00)) << c.what;
-        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 4), c.p0.y) << c.what;
-        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 5), 0) << c.what;
-        EXPECT_EQ(gte_matrix_element(ctx, gte_rt, 8), c.p0.z) << c.what;
-        if (c.passes) EXPECT_EQ(ctx->gte_data[gte_mac0], 0x7fff0000u) << c.what;
+        // R22 = y0, R23 = 0, R33 = z0 (when the grid starts, for a pass).
+        std::array<s32, 9> rt{};
+        for (u32 i = 0; i < 9; i++) rt[i] = c.passes ? rt_at_grid[i] : gte_matrix_element(ctx, gte_rt, i);
+        EXPECT_EQ(rt[0], c.p2.x) << c.what;
+        EXPECT_EQ(rt[1], c.p2.y) << c.what;
+        EXPECT_EQ(rt[2], c.p2.z) << c.what;
+        EXPECT_EQ(rt[3], s16(0xff00)) << c.what;
+        EXPECT_EQ(rt[4], c.p0.y) << c.what;
+        EXPECT_EQ(rt[5], 0) << c.what;
+        EXPECT_EQ(rt[8], c.p0.z) << c.what;
+        if (c.passes) EXPECT_EQ(grid_n, 7u) << c.what;  // the size 0x7fff0000 gives n = 7
     }
 }
 
@@ -91,7 +90,7 @@ TEST(MeshFacing, TripleProductDecides) {
 TEST(MeshFacing, FlagAndOutcodes) {
     CpuContext* ctx = mesh_machine();
     ctx->gte_ctrl[gte_rt] = 0x5555;
-    EXPECT_EQ(facing(ctx, {100, 0, 500}, {0, 100, 500}, {-100, -100, 500}, 0x0890), "");
+    EXPECT_FALSE(facing(ctx, {100, 0, 500}, {0, 100, 500}, {-100, -100, 500}, 0x0890));
     EXPECT_EQ(ctx->gte_ctrl[gte_rt], 0x5555u);
     EXPECT_EQ(ram_read32(prims), 0u);
 

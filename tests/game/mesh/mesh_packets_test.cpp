@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "runtime/log.h"
 #include "tests/game/mesh/mesh_machine.h"
 
 using namespace mesh_test;
@@ -131,8 +130,8 @@ TEST(MeshPackets, QuadWithItsFirstHalfFacingAway) {
 }
 
 // With flag 0x1000 a doubled screen area of 2048 is drawn whole and 2049
-// goes to the grid driver (not part of this build: a fatal report naming
-// it); without the flag any size is drawn whole.
+// is subdivided (n = 2: a quad and two triangles, the first packet's command
+// the quad's); without the flag any size is drawn whole.
 TEST(MeshPackets, SubdivisionBySize) {
     struct Case {
         u32 flags;
@@ -149,18 +148,10 @@ TEST(MeshPackets, SubdivisionBySize) {
         vertex_put(1, c.x1, 0, 100);
         vertex_put(2, 0, c.y2, 100);
         poly_put(records, Poly{c.flags, {0, 1, 2, 2}, colour});
-        fatal_error_intercept = [](const char* message) { throw std::string(message); };
-        std::string stopped;
-        try {
-            draw(ctx, 1);
-        } catch (const std::string& m) {
-            stopped = m;
-        }
-        fatal_error_intercept = nullptr;
-        EXPECT_EQ(stopped, c.subdivides ? "mesh_draw: mesh_grid_draw_f3 at 80082800 is not part of this build" : "")
-            << c.x1;
-        EXPECT_EQ(ram_read32(prims + 4), 0x20302010u) << c.x1;  // the packet is written either way
-        EXPECT_EQ(ram_read32(ot + 4 * 25) == (prims & 0x00ffffff), !c.subdivides) << c.x1;
+        draw(ctx, 1);
+        EXPECT_EQ(ram_read32(prims + 4), c.subdivides ? 0x28302010u : 0x20302010u) << c.x1;
+        EXPECT_EQ(ot_walk(ctx, ot).size(), c.subdivides ? 3u : 1u) << c.x1;
+        EXPECT_EQ(ram_read32(ot + 4 * 25), prims & 0x00ffffff) << c.x1;
     }
 }
 
