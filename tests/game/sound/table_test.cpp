@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "game/sound/root_counter.h"
+#include "game/sound/seq_event_handlers.h"
+#include "game/sound/seq_events.h"
 #include "game/sound/seq_lookup.h"
+#include "game/sound/seq_notes.h"
 #include "game/sound/seq_reset.h"
+#include "game/sound/seq_voice_bend.h"
+#include "game/sound/seq_voice_choose.h"
 #include "game/sound/seq_voice_entries.h"
+#include "game/sound/seq_voice_start.h"
 #include "game/sound/seq_voices_tick.h"
+#include "game/sound/seq_volume.h"
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_effects.h"
 #include "runtime/dispatch.h"
@@ -39,12 +46,28 @@ const Entry sound_entries[] = {
     {0x80069e68, sound_play_lr},            {0x80069ef4, sound_play_at},
     {0x80069fac, sound_update_at},          {0x8006a294, sound_voices_key_off},
     {0x8006a4c4, sound_voice_start},
+    // Events, handlers, notes and the voice layer under them.
+    {0x8008cf4c, seq_delta_read},           {0x8008d88c, seq_event_dispatch},
+    {0x8008d648, seq_end_reached},          {0x8008dc3c, seq_chain_start},
+    {0x8008cdfc, seq_event_note},           {0x8008cedc, seq_event_program},
+    {0x8008cb1c, seq_event_pitch_bend},     {0x8008cbcc, seq_event_control},
+    {0x8008c8cc, seq_control_volume},       {0x8008c99c, seq_control_pan},
+    {0x8008ca6c, seq_control_damper},       {0x80092748, seq_pitch_bend_apply},
+    {0x80090dac, seq_note_on},              {0x80091308, seq_note_off},
+    {0x80091470, seq_direct_note_on},       {0x8009155c, seq_direct_note_off},
+    {0x800903dc, seq_voice_prepare},        {0x800919ec, seq_voice_noise_start},
+    {0x8008fcec, seq_voice_start_direct},   {0x8009207c, seq_voice_key_on},
+    {0x8009282c, seq_volume_apply},         {0x8009302c, seq_program_volume_apply},
+    {0x80092db0, seq_volume_get},           {0x80092e14, seq_volume_left_get},
+    {0x80092e5c, seq_volume_right_get},     {0x80092f5c, seq_tones_for_key},
+    {0x8009159c, seq_voice_choose},         {0x8009254c, seq_voice_bend},
+    {0x80092ea4, seq_voices_key_off},       {0x80091f6c, seq_voice_clear},
 };
 
 }  // namespace
 
 TEST(SoundTable, EveryEntryIsRegisteredAtItsAddress) {
-    EXPECT_EQ(std::size(sound_entries), 37u);
+    EXPECT_EQ(std::size(sound_entries), 67u);
     function_map_build(game_functions.entries, game_functions.header.count);
     for (const Entry& e : sound_entries) {
         EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
