@@ -5,7 +5,11 @@
 // get no voice.
 #include <gtest/gtest.h>
 
+#include "game/sound/seq_lookup.h"
 #include "game/sound/seq_notes.h"
+#include "game/sound/seq_voice_choose.h"
+#include "game/sound/seq_voice_start.h"
+#include "game/sound/seq_volume.h"
 #include "tests/game/sound/seq_machine.h"
 #include "tests/support/call_trace.h"
 
@@ -214,4 +218,34 @@ TEST(SeqDirectNoteOn, PanAndVelocityFromTwoVolumes) {
     EXPECT_EQ(mask_of(sq::voice_keyoff_mask), 1u);
     EXPECT_EQ(m.call(seq_direct_note_off_addr, {0, 0, 60}), 1u);  // state 0 but the names still match
     EXPECT_EQ(m.call(seq_direct_note_off_addr, {0, 0, 61}), 0u);
+}
+
+// The note on's own calls, in order, for a program of two tones: the select,
+// the tone list, then per tone the choice, the preparation, the pitch and the
+// key on (whose a0 is the tone count and a1 the pitch).
+TEST(SeqNoteOn, CallsInOrder) {
+    Sequencer m;
+    call_trace_start();
+    EXPECT_EQ(m.call(seq_note_on_addr, {0, 0, 1, 60}, {100, 64}), 3u);
+    std::vector<std::pair<u32, u32>> own;
+    for (const auto& [target, ra] : call_trace_returns())
+        if (ra >= seq_note_on_addr && ra < seq_note_off_addr) own.push_back({target, ra});
+    const u32 key_on_pitch = run(m.ctx, seq_pitch_from_note_addr, 60, 0, 48, 0);
+    std::vector<std::pair<u32, u32>> want = {{seq_bank_program_select_addr, 0x80090e1c},
+                                             {seq_tones_for_key_addr, 0x80090f6c}};
+    for (u32 t = 0; t < 2; t++) {
+        want.push_back({seq_voice_choose_addr, 0x80091040});
+        want.push_back({seq_voice_prepare_addr, 0x80091180});
+        want.push_back({seq_current_note_pitch_addr, 0x800911d0});
+        want.push_back({seq_voice_key_on_addr, 0x800911e8});
+    }
+    EXPECT_EQ(own, want);
+    u32 key_ons = 0;
+    for (const TracedCall& call : call_trace())
+        if (call.target == seq_voice_key_on_addr) {
+            EXPECT_EQ(call.a[0], 2u);
+            EXPECT_EQ(call.a[1], key_ons == 0 ? 0x1000u : key_on_pitch);
+            key_ons++;
+        }
+    EXPECT_EQ(key_ons, 2u);
 }
