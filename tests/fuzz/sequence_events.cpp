@@ -27,11 +27,9 @@ namespace sq = seq;
 namespace rec = seq::rec;
 
 constexpr u32 record0 = 0x80100688;
-constexpr u32 guard = 0x400;
 constexpr u32 stale_block = 0x80100000;  // what the words past the configured handle point at
 constexpr u32 stream_at = 0x801f1000;
 constexpr u32 stream_room = 0x4000;
-constexpr u8 untouched = 0xA5;
 constexpr u32 events = 256;
 constexpr u32 intr_end = 0x800f8300;    // the end of the interrupt library's words
 constexpr u32 library_end = 0x80105700;  // the end of the sequencer library's words
@@ -100,8 +98,6 @@ void sequencer_start(CpuContext* ctx) {
     ram_write16(sq::sub_count, 1);
     ram_write32(sq::record_blocks, record0);
     for (u32 h = 1; h < 32; h++) ram_write32(sq::record_blocks + 4 * h, stale_block);
-    std::memset(ram + (stale_block & ram_mask), untouched, record0 - stale_block);
-    std::memset(ram + ((record0 + rec::bytes) & ram_mask), untouched, guard);
     for (u32 i = 0; i < rec::bytes; i += 4) ram_write32(record0 + i, 0);
     for (u32 c = 0; c < 16; c++) {
         ram_write8(record0 + rec::pan + c, 64);

@@ -185,6 +185,10 @@ TEST(SeqVoiceChoose, FreeThenPriorityLevelAndAge) {
         u32 chosen;
     };
     const Case cases[] = {
+        {"every voice free", {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+         0, 0},
+        {"every voice free, 0 and 1 reserved", {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                                     19, 20, 21, 22, 23}, 3, 2},
         {"free", {}, {5, 9}, 0, 5},
         {"free reserved", {}, {5, 9}, 1u << 5, 9},
         {"lower priority", {{3, 10, 0x100, 0}, {4, 5, 0x3000, 0}}, {}, 0, 4},

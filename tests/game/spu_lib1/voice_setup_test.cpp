@@ -1,7 +1,7 @@
 // Voices for sound effects: the busy word, the choice of voices by freedom,
 // priority, envelope level and age, the program's tone block, the voice slot,
-// and the queues that the sequencer's tick (a test double here) carries to
-// the real SPU.
+// and the queues that the sequencer's tick (the voice manager's own step
+// under the tick's busy guard here) carries to the real SPU.
 #include <gtest/gtest.h>
 
 #include "game/spu_lib1/spu_voice_alloc.h"
