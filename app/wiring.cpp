@@ -18,6 +18,7 @@
 #include "runtime/replacement_hooks.h"
 #include "runtime/reset_after_load.h"
 #include "runtime/service_hooks.h"
+#include "services/chapters.h"
 #include "services/cheats.h"
 #include "services/frame_services.h"
 #include "services/left_out_calls.h"
@@ -59,8 +60,12 @@ void wire_services() {
     h.voice_clip_at = voice_clip_from_sector;
     h.call_left_out = frame_rate_call_left_out;
     h.sim60_update_level = sim60_update_level;
+    h.request_state_save = request_state_save;
     h.request_state_load = request_state_load;
     h.state_load_pending = state_load_file;
+    h.state_slot_exists = state_slot_exists;
+    h.state_file_date_text = state_file_date_text;
+    h.chapter_list = chapter_list;
     h.rewind_active = rewind_active;
     h.cheat_enabled = cheat_enabled;
     h.cheat_set = cheat_set;

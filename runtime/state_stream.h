@@ -14,6 +14,10 @@
 struct StateStream {
     u8 reading = 0;  // 1 reading, 0 writing
     u8 ok = 1;
+    // A reading stream that only checks: every section is read into its
+    // staging copy and checked as on a load, and nothing is applied, so a
+    // loader learns whether a whole state is sound before the machine changes.
+    u8 verify = 0;
     std::vector<u8> buffer;
     u64 pos = 0;
 };
@@ -55,8 +59,9 @@ void byte_vector_serialize(StateStream& s, std::string& bytes, u32 most = ~u32(0
 // the stream, `check` says whether the whole copy is sound (it may bring values
 // into their ranges), and only then does `apply` take the copy over. A short,
 // mistagged or unsound section, or any section once the stream has failed,
-// clears ok and leaves the live state exactly as it was. Returns whether this
-// section alone read whole and sound.
+// clears ok and leaves the live state exactly as it was; a verifying stream
+// applies nothing at all. Returns whether this section alone read whole and
+// sound.
 template <class Staged, class Read, class Check, class Apply>
 bool state_read_staged(StateStream& s, Read&& read, Check&& check, Apply&& apply) {
     auto staged = std::make_unique<Staged>();
@@ -65,6 +70,6 @@ bool state_read_staged(StateStream& s, Read&& read, Check&& check, Apply&& apply
     read(s, *staged);
     const bool sound = s.ok && check(*staged);
     s.ok = ok_before && sound;
-    if (s.ok) apply(*staged);
+    if (s.ok && !s.verify) apply(*staged);
     return sound;
 }

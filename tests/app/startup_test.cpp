@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "runtime/memory.h"
 #include "runtime/nonlocal.h"
-#include "services/state_resume_standin.h"
+#include "services/state_resume.h"
 #include "tests/support/machine.h"
 
 namespace fs = std::filesystem;
@@ -137,7 +137,8 @@ constexpr u32 kept_ra = 0x80013000;
 constexpr u32 last_addr = 0x80014000;
 
 void game_entry(CpuContext* ctx) {
-    state_resume_standin = StateResumeStandin{true, resume_addr};
+    resume_address = resume_addr;
+    resume_pending = 1;
     ctx->r[31] = kept_ra;  // the return address the loaded state holds
     throw StateLoaded{};
 }

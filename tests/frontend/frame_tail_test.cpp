@@ -22,21 +22,24 @@
 #include "runtime/nonlocal.h"
 #include "runtime/settings.h"
 #include "services/state_files.h"
-#include "services/state_files_standin.h"
+#include "frontend/toast.h"
+#include "services/save_state.h"
 #include "tests/frontend/settings_fixture.h"
 #include "tests/support/frame_tail_view.h"
 #include "tests/support/machine.h"
 #include "tests/support/recording_present.h"
+#include "tests/support/saves_folder.h"
 
 namespace {
 
 class FrameTailTest : public SettingsTest {
 protected:
     CpuContext* ctx = nullptr;
+    InTempFolder saves{"frame_tail"};
     void SetUp() override {
         SettingsTest::SetUp();
         ctx = test_machine_reset();
-        state_files_standin = StateFilesStandin{};
+        toast_text.clear();
         fmv_video_standin = FmvVideoStandin{};
         screens_standin = ScreensStandin{};
         overlay_standin = OverlayStandin{};
@@ -59,10 +62,16 @@ protected:
 TEST_F(FrameTailTest, WithoutAWindowFramesAreCountedAndLoadsRunButNothingIsShown) {
     graphics_started = 0;
     chapter_request = 1002;  // --chapter 3
-    for (int i = 0; i < 40; i++) frontend_end_frame(display(320, 240));
+    for (int i = 0; i < 29; i++) frontend_end_frame(display(320, 240));
+    EXPECT_EQ(toast_text, "");
+    // The 30th frame requests the third chapter and loads it at once; there is none.
+    frontend_end_frame(display(320, 240));
+    EXPECT_EQ(toast_text, "Could not load that save");
+    EXPECT_EQ(pending_load, -1);
+    toast_text.clear();
+    for (int i = 0; i < 10; i++) frontend_end_frame(display(320, 240));
+    EXPECT_EQ(toast_text, "");
     EXPECT_EQ(emulated_frame_count(), 40u);
-    EXPECT_EQ(state_files_standin.load_requests, std::vector<s32>{1002});  // at the 30th frame, once
-    EXPECT_EQ(state_files_standin.load_calls, 40u);
     EXPECT_EQ(fmv_video_standin.ticks, 40u);
     EXPECT_TRUE(recording_present.uploads.empty());
     EXPECT_EQ(overlay_standin.game_pictures, 0u);
@@ -72,7 +81,7 @@ TEST_F(FrameTailTest, WithoutAWindowFramesAreCountedAndLoadsRunButNothingIsShown
 // A state load inside the tail leaves by the resume exception: the frame is
 // counted, nothing of it is presented, and the next frame runs as usual.
 TEST_F(FrameTailTest, AStateLoadLeavesTheTailAndTheNextFrameRunsOn) {
-    state_files_standin.loads_succeed = true;
+    ASSERT_TRUE(save_state_to_file(3, ctx, state_resume_site));
     request_state_load(3);
     EXPECT_THROW(frontend_end_frame(display(320, 240)), StateLoaded);
     EXPECT_EQ(emulated_frame_count(), 1u);

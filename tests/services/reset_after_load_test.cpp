@@ -7,8 +7,10 @@
 #include "runtime/nonlocal.h"
 #include "runtime/reset_after_load.h"
 #include "runtime/service_hooks.h"
-#include "services/state_files_standin.h"
+#include "services/save_state.h"
+#include "services/state_files.h"
 #include "tests/support/machine.h"
+#include "tests/support/saves_folder.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ TEST(ResetAfterLoad, ItemsRunInTheOrderTheyWereAdded) {
 }
 
 TEST(ResetAfterLoad, ALoadRunsTheItemsBeforeItLeaves) {
+    InTempFolder saves("reset_after_load");
     CpuContext* ctx = test_machine_reset();
-    state_files_standin = StateFilesStandin{};
     ran.clear();
     reset_after_load_add([] { ran += 'a'; });
     reset_after_load_add([] { ran += 'b'; });
@@ -44,11 +46,10 @@ TEST(ResetAfterLoad, ALoadRunsTheItemsBeforeItLeaves) {
     service_hooks.state_load_pending(ctx);
     EXPECT_EQ(ran, "");
 
-    state_files_standin.loads_succeed = true;
+    ASSERT_TRUE(save_state_to_file(4, ctx, state_resume_site));
     service_hooks.request_state_load(4);
     EXPECT_THROW(service_hooks.state_load_pending(ctx), StateLoaded);
     EXPECT_EQ(ran, "ab");
-    state_files_standin = StateFilesStandin{};
     test_machine_reset();
 }
 

@@ -15,6 +15,9 @@
 #include "runtime/dispatch.h"
 #include "runtime/test_seam.h"
 #include "services/menu_flames_standin.h"
+#include "services/sim60.h"
+#include "services/state_files.h"
+#include "services/state_resume.h"
 #include "services/voice_clips_standin.h"
 #include "tests/support/frame_tail_view.h"
 
@@ -30,6 +33,14 @@ CpuContext* test_machine_reset() {
     cd_lib_standin = CdLibStandin{};
     archive_directory_end = 0;
     menu_flames_standin_answer = nullptr;
+    pending_load = pending_save = pending_boss_lives = -1;
+    autosave_load_requested = 0;
+    boss_checkpoint_restored = 0;
+    pending_chapter_path.clear();
+    resume_pending = 0;
+    resume_address = 0;
+    sim60_level.clear();
+    sim60_demo = 0;
     machine_reset(&cpu);
     return &cpu;
 }

@@ -18,7 +18,7 @@
 #include "runtime/kit.h"
 #include "runtime/memory.h"
 #include "runtime/nonlocal.h"
-#include "services/state_resume_standin.h"
+#include "services/state_resume.h"
 #include "tests/support/call_trace.h"
 #include "tests/support/machine.h"
 #include "tests/support/test_disc.h"
@@ -153,7 +153,8 @@ TEST(ExecutableTruth, AStateTakenInTheInnermostCallResumesThroughTheExecutablesC
     function_map_build(&loader, 1);
     put_state(ctx, at_leaf);
     ASSERT_EQ(ctx->r[kit::ra], 0x801c0054u);  // the second call's return site in twice
-    state_resume_standin = StateResumeStandin{true, leaf};
+    resume_address = leaf;
+    resume_pending = 1;
     call_trace_start();
     EXPECT_THROW(run_game(ctx, 0x801c7fe0), ProgramEnded);
     // Interpreted twice and through returned through the executable's code;
