@@ -29,4 +29,32 @@ constexpr u32 stream_service_enable = 0x800ff65c;  // non-zero: voice streams ar
 constexpr u32 update_flag = 0x800ff008;            // read by the game update; play_counter stops while set
 constexpr u32 camera_flag = 0x800ff300;            // written by the camera; play_counter stops while set
 
+// The level run.
+constexpr u32 run_exit = 0x800ff2ec;           // the run ends when it becomes non-zero
+constexpr u32 tick_count = 0x800ff2f0;         // game ticks since the run began
+constexpr u32 update_calls = 0x800ff2f4;       // update calls; a call ticks when it was even
+constexpr u32 update_calls_b = 0x800ff38c;     // advanced with update_calls (read by the controllers)
+constexpr u32 catch_up_off = 0x800ff8f1;       // u8: non-zero, no catch-up updates
+constexpr u32 demo_hold = 0x800ff304;          // non-zero: no catch-up, the input block freed at the end
+constexpr u32 demo_mode = 0x800ff818;          // 0 none, 1 recording, 2 playing back
+constexpr u32 demo_data = 0x800ff81c;          // the recorded input
+constexpr u32 demo_position = 0x800ff820;
+constexpr u32 record_stop_button = 0x800ec1e8; // u8: pad 1's button entry 15
+constexpr u32 streaming_off = 0x800ff340;      // non-zero: no streaming loads
+constexpr u32 end_rect = 0x800ff368;           // 4 x s16: the screen area cleared after a run
+constexpr u32 draw_param_a = 0x800ffaac;       // s16 drawing parameters
+constexpr u32 draw_param_b = 0x800ffaae;
+
+// Actor list heads (objects link at +28) and the light-object list the
+// frame drawing smooths (objects link at +4).
+constexpr u32 player_list = 0x800ff5a0;
+constexpr u32 enemy_list = 0x800ff4e8;
+constexpr u32 list_5dc = 0x800ff5dc;
+constexpr u32 list_794 = 0x800ff794;
+constexpr u32 list_204 = 0x800ff204;
+constexpr u32 list_220 = 0x800ff220;
+constexpr u32 script_list = 0x800ff8a0;
+constexpr u32 camera_list = 0x800ff904;
+constexpr u32 lobj_list = 0x800ff444;
+
 }  // namespace engine

@@ -3,3 +3,5 @@
 
 void lobj_init(CpuContext*) {}
 void lobj_delete_transient(CpuContext*) {}
+void lobj_delete_marked(CpuContext*) {}
+void lobj_frame_pass(CpuContext*) {}

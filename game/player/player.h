@@ -3,6 +3,7 @@
 #pragma once
 #include "runtime/kit.h"
 
+MIPS_FN(0x8005c580, player_pose_save)
 MIPS_FN(0x8005c5c0, player_create)
 MIPS_FN(0x8005c868, player_weapon_call_plain)
 MIPS_FN(0x8005e260, weapon_pickup)

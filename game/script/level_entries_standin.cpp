@@ -17,4 +17,5 @@ void level_load(CpuContext* ctx) {
     sw(ctx, 0x800ff308, 0);
     sw(ctx, 0x800ff30c, 0);
 }
-void camera_object_create(CpuContext*) {}
+// The block is the camera as it is.
+void camera_object_create(CpuContext* ctx) { set(ctx, v0, ctx->r[a0]); }

@@ -3,3 +3,4 @@
 
 void triggers_clear(CpuContext*) {}
 void triggers_destroy_all(CpuContext*) {}
+void triggers_respawn_near(CpuContext*) {}

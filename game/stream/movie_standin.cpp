@@ -7,3 +7,4 @@
 void movie_play(CpuContext*) {}
 void movie_stream_seek(CpuContext*) {}
 void xa_file_locate(CpuContext*) {}
+void movie_screen_step(CpuContext*) {}

@@ -74,13 +74,14 @@ TEST(SdkEntry, ClearsItsRangeSetsStackGpHeapAndReachesGameMain) {
 }
 
 TEST(SdkEntry, GameMainReturningEndsInTheHostAfterTheBreak) {
-    // game_main's stand-in runs the list and returns: the entry point then
-    // logs the BREAK, runs on through the list walk (which calls nothing
-    // now) and returns to its host caller.
+    // A game_main that returns at once (the game's never does): the entry
+    // point then logs the BREAK, runs on through the list walk and returns
+    // to its host caller.
     CpuContext* ctx = startup_reset();
     entry_data(0x00200000, 0x8000);
     std::vector<u32> calls;
     std::vector<u32> list = initialisers_laid_out(calls);
+    seam_replace(game_main, [](CpuContext*) {});
     u32 log_before = log_mask;
     log_mask = 1u << log_core;
     testing::internal::CaptureStderr();

@@ -1,0 +1,7 @@
+// Stand-ins until text drawing lands: no text is drawn.
+#include "game/draw2d/text_draw.h"
+
+void text_set_mode(CpuContext*) {}
+void text_set_scale(CpuContext*) {}
+void text_set_color(CpuContext*) {}
+void draw_string(CpuContext*) {}
