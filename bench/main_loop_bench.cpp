@@ -18,7 +18,6 @@ namespace {
 using namespace engine;
 
 constexpr u32 game_frame = 0x80030ad4;
-constexpr u32 player = 0x80182000;
 constexpr u32 actors = 0x80100000;  // 100 actors, 0x300 bytes apart
 constexpr u32 lights = 0x80120000;  // 200 light objects, 0x100 bytes apart
 
@@ -35,8 +34,8 @@ void BM_GameFramePass(benchmark::State& state) {
     doubles::quiet({0x800664e4, 0x80068160, 0x8002ff54, 0x800681b8, 0x800662a0, 0x8008847c,
                     0x8006f7d8, 0x8002e2b8, 0x8002e2e8, 0x80078760, 0x8006f500, 0x8006b2a8, 0x8006737c});
     seam_replace(0x800882f8, [](CpuContext* c) { c->r[2] = 0; });  // the GPU is idle
-    ram_write32(player_list, player);
-    ram_write16(player + 78, 0x40);  // marked for removal: the run ends after one pass
+    // No actor on any list; the removal test ends the run after one pass.
+    seam_replace(0x80062f48, [](CpuContext* c) { c->r[2] = 1; });
     const u64 cycles = ctx->cycles;
     for (auto _ : state) {
         run(ctx, game_frame);

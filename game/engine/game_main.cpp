@@ -14,7 +14,7 @@
 #include "game/engine/progress_record.h"
 #include "game/math/string_utils.h"
 #include "game/menus/loading_bar.h"
-#include "game/object_core/object_alloc_clear.h"
+#include "game/object_core/object_alloc.h"
 #include "game/player/player.h"
 #include "game/script/level_entries.h"
 #include "game/script/level_spawn.h"
