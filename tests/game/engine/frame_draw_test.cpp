@@ -8,6 +8,7 @@
 
 #include "game/engine/engine_words.h"
 #include "game/engine/position_smoothing.h"
+#include "runtime/service_hooks.h"
 #include "tests/game/engine/engine_doubles.h"
 #include "tests/game/startup/startup_machine.h"
 
@@ -296,5 +297,22 @@ TEST(LobjPositions, FourPairsPerLightObjectAlongTheList) {
     // An empty list is left alone.
     ram_write32(lobj_list, 0);
     for (u32 pass : {lobj_pos_blend_addr, lobj_pos_record_addr, lobj_pos_restore_addr}) run(ctx, pass);
+    EXPECT_EQ(ctx->r[29], 0x801fff00u);
+}
+
+namespace {
+s32 frame_taken(CpuContext*) { return 1; }
+}  // namespace
+
+TEST(FrameDraw, ATakenFrameDrawsNothing) {
+    CpuContext* ctx = reset();
+    ram_write32(caption, 0x80186000);
+    ram_write32(mark_started, 0);
+    service_hooks.sim60_frame_hook = frame_taken;
+    call_trace_start();
+    run(ctx, frame_draw);
+    service_hooks.sim60_frame_hook = hook_inert::decline;
+    EXPECT_TRUE(own_calls().empty());
+    EXPECT_EQ(ram_read32(mark_started), 0u);
     EXPECT_EQ(ctx->r[29], 0x801fff00u);
 }

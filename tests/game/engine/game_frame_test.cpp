@@ -303,3 +303,37 @@ TEST(GameUpdate, APassingCallOnlyCountsButStopsARecording) {
         }
     }
 }
+
+namespace {
+u32 voice_clears = 0;
+s32 update_taken(CpuContext*) { return 1; }
+}  // namespace
+
+TEST(GameFrame, ClearsTheHostsVoiceStateOnEntryAndHonoursATakenUpdate) {
+    CpuContext* ctx = reset();
+    voice_clears = 0;
+    service_hooks.hook_clear_voice_state = [] { voice_clears++; };
+    service_hooks.sim60_update_hook = update_taken;
+    state.end_after = 2;
+    call_trace_start();
+    run(ctx, game_frame);
+    service_hooks.hook_clear_voice_state = [] {};
+    service_hooks.sim60_update_hook = hook_inert::decline;
+    EXPECT_EQ(voice_clears, 1u);
+    // Every update was the hook's: the counters stand where the entry left them.
+    EXPECT_EQ(ram_read32(update_calls), 0u);
+    EXPECT_EQ(ram_read32(tick_count), 0u);
+    EXPECT_EQ(count_of(game_update), 4u);
+    EXPECT_TRUE(calls_from(game_update, update_end).empty());
+}
+
+TEST(GameFrame, WithTheSimulationOnASlowPassStillCatchesUp) {
+    CpuContext* ctx = reset();
+    state.draw_blanks = {2};
+    sim60_active = 1;
+    run(ctx, game_frame);
+    sim60_active = 0;
+    // One call, the drawing's two blanks and one more after it: one catch-up.
+    EXPECT_EQ(ram_read32(frame_counter), 4u);
+    EXPECT_EQ(ram_read32(update_calls), 2u);
+}

@@ -32,6 +32,11 @@ void death_hook(CpuContext* ctx) {
     }
 }
 
+// Puts the death hook back when a test that filled it ends.
+struct DeathHookRestore {
+    ~DeathHookRestore() { service_hooks.death_tracker = hook_inert::ignore; }
+};
+
 }  // namespace
 
 TEST(GameMain, StartsUpThenResetsAndAsksTheFrontEnd) {
@@ -365,6 +370,7 @@ void ending_check(const Ending& e, const Calls& after) {
 }  // namespace
 
 TEST(GameMain, EachRunEndingFromTheRunLoop) {
+    const DeathHookRestore restore;
     for (const Ending& e : endings) {
         CpuContext* ctx = ending_machine(e);
         state.results = {7};  // straight to the run loop
@@ -380,6 +386,7 @@ TEST(GameMain, EachRunEndingFromTheRunLoop) {
 }
 
 TEST(GameMain, EachRunEndingThroughItsEntryCopy) {
+    const DeathHookRestore restore;
     for (const Ending& e : endings) {
         CpuContext* ctx = ending_machine(e);
         call_trace_start();
@@ -390,6 +397,7 @@ TEST(GameMain, EachRunEndingThroughItsEntryCopy) {
 }
 
 TEST(GameMain, ALevelNotInTheTableIsLoggedAndPlaysNoMovie) {
+    const DeathHookRestore restore;
     CpuContext* ctx = ending_machine(endings[10]);
     const u32 mask = log_mask;
     log_mask = 1u << log_core;
@@ -401,6 +409,7 @@ TEST(GameMain, ALevelNotInTheTableIsLoggedAndPlaysNoMovie) {
 }
 
 TEST(GameMain, StartingLivesAreSignExtendedAfterAGameOver) {
+    const DeathHookRestore restore;
     CpuContext* ctx = ending_machine(endings[0]);
     ram_write16(starting_lives, 0xffff);
     run_main(ctx, death);
@@ -408,6 +417,7 @@ TEST(GameMain, StartingLivesAreSignExtendedAfterAGameOver) {
 }
 
 TEST(GameMain, AFailedAllocationStoresNothingThroughAMissingCamera) {
+    const DeathHookRestore restore;
     struct Case {
         const char* what;
         u32 label;
@@ -451,4 +461,19 @@ TEST(GameMainDeathTest, ATableWordThatIsNoLabelEndsTheRun) {
             run_main(ctx);
         },
         "jump table at 8003125C: target 80031270 not in table");
+}
+
+TEST(GameMain, ExitValuesOutsideTheTableReturnToTheFrontEnd) {
+    for (u32 exit : {0u, 8u, 9u, 0xffffffffu}) {
+        CpuContext* ctx = reset();
+        state.results = {7};
+        state.exits = {exit};
+        call_trace_start();
+        run_main(ctx);
+        const Calls calls = main_calls();
+        SCOPED_TRACE(exit);
+        EXPECT_EQ(Calls(calls.begin() + 4, calls.end()),
+                  (Calls{{game_frame, 0x80031198}, {game_reset, 0x80030dd4}, {front_end_run, 0x80030dec}}));
+        EXPECT_EQ(ram_read32(demo_mode), 0u);
+    }
 }
