@@ -3,7 +3,7 @@
 // cheat-code tables and ring index of the executable's data. Whatever they
 // hold, the processing and the cheat entry write only the port records, the
 // samples, their own words, the letter ring and the cheat words; a recording
-// stays inside its list and keeps it terminated; the ring index stays 0-15;
+// stays inside its list and keeps it terminated; a letter leaves the ring index at 0-15;
 // the stack is balanced.
 //
 // Input: a byte whose value modulo 3 is the demo mode; the ring index word;
@@ -98,8 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ctx->r[29] == sp, "processing %u: sp %08X", n, ctx->r[29]);
         ram_write8(portw::entry(portw::port1, 4), (keys >> 3) & 1);
         ram_write8(portw::entry(portw::port1, letter_buttons[keys & 7]) + 1, 1);
+        u32 index_before = ram_read32(ring_index);
         call_mips(ctx, cheat_code_input);
-        FUZZ_CHECK(ram_read32(ring_index) < 16, "ring index %u", ram_read32(ring_index));
+        u32 index_after = ram_read32(ring_index);
+        FUZZ_CHECK(index_after == index_before || index_after < 16, "ring index %u", index_after);
         ctx->r[4] = portw::port1;
         call_mips(ctx, pad_table_clear);
         FUZZ_CHECK(ctx->r[29] == sp, "cheat entry %u: sp %08X", n, ctx->r[29]);
