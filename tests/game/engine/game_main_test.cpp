@@ -477,3 +477,25 @@ TEST(GameMain, ExitValuesOutsideTheTableReturnToTheFrontEnd) {
         EXPECT_EQ(ram_read32(demo_mode), 0u);
     }
 }
+
+TEST(GameMain, TheTourWithoutMemoryForACameraStoresNothingThroughIt) {
+    CpuContext* ctx = reset();
+    level_table_put({"GATE"});
+    ram_write32(entry_table, entries + 0x100);
+    ram_write32(entries + 0x100, entries);
+    ram_write16(entries, 8);
+    put_text(names, "CP0");
+    ram_write32(entry_count, 1);
+    state.allocations_failing = {580};
+    ram_write32(0x00000234, 0x5a5a5a5a);  // where a store through a null camera would land
+    state.results = {2};
+    state.exits = {5};
+    call_trace_start();
+    run_main(ctx);
+    EXPECT_EQ(ram_read32(0x00000234), 0x5a5a5a5au);
+    EXPECT_EQ(state.frames, 1u);
+    for (const auto& [target, ra] : main_calls()) {
+        EXPECT_NE(target, camera_object_create);
+        EXPECT_NE(target, player_create);
+    }
+}
