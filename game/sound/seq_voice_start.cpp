@@ -29,6 +29,7 @@ void seq_voice_prepare(CpuContext* ctx) {
         u32 slot = voice_silence_ring + 4 * k;
         sw(ctx, slot, lw(ctx, slot) & ~(1u << (v & 31)));
         charge(ctx, 6);
+        loop_edge(ctx);
     }
     u32 n = lh(ctx, note::sample);
     u32 k = u32(s32(n - 1) / 2);

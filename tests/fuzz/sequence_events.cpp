@@ -114,7 +114,9 @@ void sequencer_start(CpuContext* ctx) {
 
 void unchanged(u32 from, u32 to) {
     const u8* was = expected.data();
-    for (u32 a = from & ram_mask; a < (to & ram_mask ? to & ram_mask : ram_size); a++)
+    u32 begin = from & ram_mask, end = to & ram_mask ? to & ram_mask : ram_size;
+    if (std::memcmp(ram + begin, was + begin, end - begin) == 0) return;
+    for (u32 a = begin; a < end; a++)
         if (ram[a] != was[a]) fuzz_fail("byte %08X written", 0x80000000 | a);
 }
 
