@@ -214,3 +214,25 @@ TEST(SeqEndReached, ChainsOnlyToConfiguredRecords) {
         }
     }
 }
+
+// With the loop section in use, the byte at the section's end ends the pass
+// unread, and the next pass starts at the section's start.
+TEST(SeqEventDispatch, LoopSectionEndsAtItsEnd) {
+    Sequencer m;
+    stream({0xC0, 5, 0x00, 0xC0, 6, 0x00});
+    ram_write32(record0 + rec::status, seq::status::playing | seq::status::loop_section);
+    ram_write32(record0 + rec::loop_start, stream_at);
+    ram_write32(record0 + rec::loop_end, stream_at + 3);
+    ram_write8(record0 + rec::repeat, 2);
+    m.dispatch();
+    EXPECT_EQ(ram_read8(record0 + rec::program), 5u);
+    m.dispatch();  // the byte at the end: a new pass, nothing interpreted
+    EXPECT_EQ(ram_read8(record0 + rec::program), 5u);
+    EXPECT_EQ(ram_read8(record0 + rec::passes), 1u);
+    EXPECT_EQ(read_offset(), 0u);
+    EXPECT_EQ(ram_read32(record0 + rec::pass_start), stream_at);
+    ram_write32(record0 + rec::status, seq::status::loop_section);  // not playing: read as an event
+    ram_write32(record0 + rec::read, stream_at + 3);
+    m.dispatch();
+    EXPECT_EQ(ram_read8(record0 + rec::program), 6u);
+}

@@ -451,6 +451,14 @@ TEST(SeqVoiceStartDirect, RefusalsAndStart) {
     EXPECT_EQ(ram_read16(record_at(3) + vr::key), 72u);
     EXPECT_EQ(staged(3, sq::staging::pitch), 0x2000u);  // an octave above the centre key
     EXPECT_EQ(mask_of(sq::voice_keyon_mask), 1u << 3);
+
+    Sequencer noise;  // a noise tone: the noise start instead of the key on
+    EXPECT_EQ(noise.call(seq_voice_start_direct_addr, {5, 0, 2, 0}, {58, 0, 64, 64}), 5u);
+    EXPECT_EQ(ram_read8(record_at(5) + vr::state), 2u);
+    EXPECT_EQ(mask_of(sq::voice_noise_mask), 1u << 5);
+    EXPECT_EQ((spu_register(reg::control) >> 8) & 0x3F, 10u);
+    EXPECT_EQ(staged(5, sq::staging::volume_l), 8256u);  // not curved: outside any sequence
+    EXPECT_EQ(ram_read32(sq::busy), 0u);
 }
 
 // A two-note chord through the dispatcher at velocities 127 and 64, then the
