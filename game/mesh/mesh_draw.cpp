@@ -4,6 +4,7 @@
 #include "game/math/gte_commands.h"
 #include "game/mesh/mesh_colour_leaves.h"
 #include "game/mesh/mesh_grid_draw.h"
+#include "game/mesh/mesh_split.h"
 #include "game/mesh/mesh_words.h"
 #include "game/world/world_words.h"
 #include "runtime/log.h"
@@ -22,16 +23,11 @@ constexpr u32 cmd_dcpl = 0x00680029;   // RGBC x IR cued toward the far colour b
 constexpr u32 cmd_rt_ir = 0x0041e012;  // RT x IR, no shift
 constexpr u32 draw_mode = 0xe1000200;
 constexpr u32 texture_window = 0xe2000000;
-constexpr u32 splitter = 0x800837ac;
 constexpr u32 facing_pass = 0x7fff0000;  // the size measure after the 3-D facing test
 
 // The subdivision targets by packet kind: the grid drivers' first instructions.
 constexpr u32 grid_f3 = 0x80082800, grid_f4 = 0x800828b4, grid_g3 = 0x800829a0, grid_g4 = 0x80082a7c;
 constexpr u32 grid_ft3 = 0x80082b90, grid_ft4 = 0x80082c7c, grid_gt3 = 0x80082dac, grid_gt4 = 0x80082eb8;
-
-[[noreturn]] void block_missing(u32 target) {
-    fatal_error("mesh_draw: the polygon splitter at %08X is not part of this build", target);
-}
 
 // The colour-table index of vertex k: byte k of t7 moved to bits 2-9.
 inline void palette_index(CpuContext* ctx, u32 k) {
@@ -641,7 +637,11 @@ L_size: {
     if (full) goto L_exit;
     set(ctx, t6, ctx->r[t0] << 16);
     charge(ctx, 2);
-    if (ctx->r[t9] != 0) block_missing(splitter);
+    if (ctx->r[t9] != 0) {
+        split_polygon(ctx);
+        loop_edge(ctx);
+        goto L_advance;
+    }
 }
     {
         // Depth: the largest z of the four, compared as 32-bit differences of

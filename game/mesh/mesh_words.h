@@ -15,6 +15,7 @@ constexpr u32 poly_light = 16;
 constexpr u32 poly_tex0 = 20;
 constexpr u32 poly_tex1 = 24;
 constexpr u32 poly_tex2 = 28;
+constexpr u32 poly_tex3 = 30;  // vertex 3's texture pair (the high half of +28)
 constexpr u32 poly_window = 32;
 
 // Flags (the low half of the masked flags word).
@@ -47,13 +48,23 @@ constexpr u32 work_page_or = 0x1f800194;
 constexpr u32 work_light_r = 0x1f8001a4;
 constexpr u32 work_light_g = 0x1f8001b4;
 constexpr u32 work_light_b = 0x1f8001c4;
+constexpr u32 work_new_vertex = 0x1f8001d4;  // the next free vertex slot, for the splitter
 constexpr u32 work_deferred_write = 0x1f8001e4;
 constexpr u32 work_deferred_count = 0x1f8001f4;
 constexpr u32 work_bias_a = 0x1f800204;
 constexpr u32 work_bias_b = 0x1f800214;
 
-// The deferred-record buffer inside the routine's own span.
+// The deferred-record buffer inside the routine's own span, up to the
+// splitter's first instruction.
 constexpr u32 deferred_buffer = 0x80082fac;
+constexpr u32 deferred_end = 0x800837ac;
+
+// MeshClipPlane: nx, ny, nz (4096 = 1.0) and the offset d, each s16.
+constexpr u32 clip_plane = 0x800ffb10;
+constexpr u32 clip_plane_d = 0x800ffb16;
+
+// The last vertex slot the vertex table and its view-space twin have room for.
+constexpr u32 last_vertex_slot = 7992;
 
 // MeshGrid: 8 rows of 8 cells, 128 bytes a row, 16 a cell; the eleven
 // registers the grid set-up saves lie at +4 of cells 1-11.

@@ -141,17 +141,26 @@ TEST(MeshLeaves, EdgePush) {
     EXPECT_EQ(ctx->r[ra], ctx->r[s7]);
 }
 
-// The routine's entry, its eighteen leaves and its four strip routines have
-// table entries; the grid loop, the facing test, the grid drivers and the
-// grid end, reached only by branches and jumps, have none.
+// The routine's entry, its eighteen leaves, its four strip routines, the
+// five edge-cut entries and the record copy have table entries, 29 in its
+// span; the grid loop, the facing test, the grid drivers, the grid end, the
+// deferred-record buffer and the splitter, reached only by branches and
+// jumps (or not code at all), have none.
 TEST(MeshLeaves, TableEntries) {
     mesh_machine();
     const u32 entries[] = {0x800817fc, 0x80082188, 0x800821a4, 0x800821b8, 0x800821c8, 0x800821e0, 0x80082200,
                            0x80082224, 0x80082254, 0x80082384, 0x80082394, 0x80082418, 0x80082480, 0x80082508,
                            0x80082638, 0x8008267c, 0x800826c4, 0x8008270c, 0x80082750, 0x800827a4,
-                           0x80082930, 0x80082b14, 0x80082d1c};
+                           0x80082930, 0x80082b14, 0x80082d1c, 0x80083bf4, 0x80083c0c, 0x80083c24, 0x80083c3c,
+                           0x80083c54, 0x80083e54};
     for (u32 a : entries) EXPECT_NE(function_map_lookup(a), nullptr) << std::hex << a;
     for (u32 a : {0x8008256cu, 0x80082274u, 0x80082030u, 0x80082800u, 0x800828b4u, 0x800829a0u, 0x80082a7cu,
-                  0x80082b90u, 0x80082c7cu, 0x80082dacu, 0x80082eb8u, 0x80082f60u})
+                  0x80082b90u, 0x80082c7cu, 0x80082dacu, 0x80082eb8u, 0x80082f60u, 0x80082facu, 0x800837acu})
         EXPECT_EQ(function_map_lookup(a), nullptr) << std::hex << a;
+    u32 rows = 0;
+    for (u32 i = 0; i < game_functions.header.count; i++) {
+        const u32 a = game_functions.entries[i].address;
+        rows += a >= 0x800817fc && a < 0x80083f38;  // the next routine begins there
+    }
+    EXPECT_EQ(rows, 29u);
 }
