@@ -7,7 +7,6 @@
 #include "game/mesh/mesh_split.h"
 #include "game/mesh/mesh_words.h"
 #include "game/world/world_words.h"
-#include "runtime/log.h"
 #include "runtime/render_hooks.h"
 
 using namespace kit;

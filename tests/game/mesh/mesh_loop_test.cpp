@@ -75,6 +75,40 @@ TEST(MeshLoop, HookTakingTheCallOverEndsIt) {
     EXPECT_EQ(ram_read32(engine::prim_pointer), prims & 0x00ffffff);
 }
 
+// A hook that draws in the routine's place (a double doing what the hook
+// does: the GTE's translation and depth cue set, the work words, a packet,
+// the new pointer in v0 and word 0x800ff668) is all the call does: no cycle,
+// and every other register as the caller had it.
+TEST(MeshLoop, HookDrawingInTheRoutinesPlace) {
+    CpuContext* ctx = mesh_machine();
+    poly_put(records, Poly{0x0090, {0, 1, 2, 2}, colour});
+    render_hooks.precise_mesh_draw = [](CpuContext* c) {
+        for (u32 r : {gte_trx, gte_try, gte_trz, gte_dqa}) gte_ctc2(c, r, 0);
+        gte_ctc2(c, gte_dqb, 0x10000000);
+        scratch_write32(mesh::work_deferred_write, mesh::deferred_buffer);
+        scratch_write32(mesh::work_deferred_count, 0);
+        ram_write32(prims, 0x04ffffff);
+        c->r[kit::v0] = (prims + 20) & 0x00ffffff;
+        ram_write32(engine::prim_pointer, c->r[kit::v0]);
+        return 1;
+    };
+    for (u32 r = 1; r < 32; r++) ctx->r[r] = 0x100 * r;
+    ctx->r[kit::sp] = 0x801fff00;
+    ctx->r[kit::a2] = 1;
+    ctx->r[kit::a0] = records;
+    const Regs before = regs_of(ctx);
+    const u64 cycles = ctx->cycles;
+    mesh_draw(ctx);
+    render_hooks = render_hooks_inert();
+    EXPECT_EQ(ctx->cycles, cycles);
+    Regs after = regs_of(ctx);
+    EXPECT_EQ(after.r[kit::v0], ram_read32(engine::prim_pointer));
+    EXPECT_EQ(after.r[kit::v0], (prims + 20) & 0x00ffffff);
+    after.r[kit::v0] = before.r[kit::v0];
+    EXPECT_EQ(after.r, before.r);
+    EXPECT_EQ(scratch_read32(mesh::work_deferred_write), mesh::deferred_buffer);
+}
+
 // A record switched off by flags costs 26 instructions and one dropped by its
 // outcodes 44; the frame around them costs 2 + 38 + 4 + 14 + 2. Both leave
 // their size added and v0 where it was; the dropped one leaves vertex 0's
