@@ -1,0 +1,19 @@
+// Stand-in until the class lands: a0 = cleared block, a1 = the entry's class
+// data, a2 = entry index. No actor is built: the block goes back and
+// v0 = 0, so the spawner creates nothing.
+#include "game/boss2/enemy2960_init.h"
+
+#include "game/object_core/object_alloc.h"
+
+using namespace kit;
+
+FRAME_CHOSEN(enemy2960_init, 24, ra, 16);
+
+void enemy2960_init(CpuContext* ctx) {
+    prologue(ctx, enemy2960_init_frame);
+    charge(ctx, 2);
+    CALL(object_release, CHOSEN(0x80057fb8));
+    set(ctx, v0, 0);
+    epilogue(ctx, enemy2960_init_frame);
+    charge(ctx, 4);
+}

@@ -1,0 +1,5 @@
+// The class init that builds this class's actor from its level entry.
+#pragma once
+#include "runtime/kit.h"
+
+MIPS_FN(0x800737a0, enemy_3c30_init)

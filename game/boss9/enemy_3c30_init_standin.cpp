@@ -1,0 +1,19 @@
+// Stand-in until the class lands: a0 = cleared block, a1 = the entry's class
+// data, a2 = entry index, a3 = variant. No actor is built: the block goes back and
+// v0 = 0, so the spawner creates nothing.
+#include "game/boss9/enemy_3c30_init.h"
+
+#include "game/object_core/object_alloc.h"
+
+using namespace kit;
+
+FRAME_CHOSEN(enemy_3c30_init, 24, ra, 16);
+
+void enemy_3c30_init(CpuContext* ctx) {
+    prologue(ctx, enemy_3c30_init_frame);
+    charge(ctx, 2);
+    CALL(object_release, CHOSEN(0x800737ac));
+    set(ctx, v0, 0);
+    epilogue(ctx, enemy_3c30_init_frame);
+    charge(ctx, 4);
+}

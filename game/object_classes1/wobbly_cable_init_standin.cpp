@@ -1,0 +1,19 @@
+// Stand-in until the class lands: a0 = cleared block, a1 = the entry's class
+// data, a2 = entry index. No actor is built: the block goes back and
+// v0 = 0, so the spawner creates nothing.
+#include "game/object_classes1/wobbly_cable_init.h"
+
+#include "game/object_core/object_alloc.h"
+
+using namespace kit;
+
+FRAME_CHOSEN(wobbly_cable_init, 24, ra, 16);
+
+void wobbly_cable_init(CpuContext* ctx) {
+    prologue(ctx, wobbly_cable_init_frame);
+    charge(ctx, 2);
+    CALL(object_release, CHOSEN(0x800196e0));
+    set(ctx, v0, 0);
+    epilogue(ctx, wobbly_cable_init_frame);
+    charge(ctx, 4);
+}
