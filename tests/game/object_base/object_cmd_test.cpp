@@ -5,39 +5,11 @@
 
 #include "game/object_base/object_cmd.h"
 #include "game/object_base/spawned_fields.h"
-#include "tests/game/object_core/object_machine.h"
+#include "tests/game/object_base/object_base_machine.h"
 #include "tests/support/call_trace.h"
 
-using namespace object_test;
+using namespace object_base_test;
 
-namespace {
-
-constexpr u32 stream_at = 0x80190000;
-
-void put_stream(u32 at, std::initializer_list<u32> halfwords) {
-    u32 a = at;
-    for (u32 h : halfwords) {
-        ram_write16(a, u16(h));
-        a += 2;
-    }
-}
-
-// A spawned actor of class_a (entries of adjustment `adjustment`) whose
-// stream starts at stream_at and runs.
-u32 streaming_actor(actors::EntryLog& log, s16 adjustment = 0) {
-    actors::class_record_put(class_a, log, adjustment);
-    const u32 o = actors::actor_put(block(0), class_a);
-    ram_write8(o + spawned::stream_running, 1);
-    ram_write32(o + spawned::stream, stream_at);
-    return o;
-}
-
-// Entry `k` of class_a also returns `result` in v0.
-void entry_returns(actors::EntryLog& log, u32 k, u32 result) {
-    actors::class_entry_also(class_a, k, log, [result](CpuContext* c) { c->r[kit::v0] = result; });
-}
-
-}  // namespace
 
 TEST(ObjectCmdStep, AStreamOfOnlyTheEndCodeStopsOnIt) {
     CpuContext* ctx = object_machine();
@@ -58,8 +30,8 @@ TEST(ObjectCmdStep, ClassifiesEachCodeAndCallsEntriesEightAndNineWithTheirAdjust
     CpuContext* ctx = object_machine();
     actors::EntryLog log;
     const u32 o = streaming_actor(log, -8);
-    entry_returns(log, spawned::entry_action, 1);
-    entry_returns(log, spawned::entry_property, 0);  // ignored: a property command never stops the runner
+    entry_returns(log, class_a, spawned::entry_action, 1);
+    entry_returns(log, class_a, spawned::entry_property, 0);  // ignored: a property command never stops the runner
     put_stream(stream_at, {0x0000, 0x1234, 0x8123, 0x6001, 0x2005, 0x9fff, 0x4101, 0xe000, 0x4100});
     call_trace_start();
     run(ctx, object_cmd_step_addr, o, stream_at);
@@ -149,7 +121,7 @@ TEST(ObjectCmdOperand, LiteralsAndValueCodesByBits15And13) {
         CpuContext* ctx = object_machine();
         actors::EntryLog log;
         const u32 o = streaming_actor(log, 12);
-        entry_returns(log, spawned::entry_value_code, k.entry_result);
+        entry_returns(log, class_a, spawned::entry_value_code, k.entry_result);
         put_stream(stream_at, {k.halfword, 0x1111});
         call_trace_start();
         EXPECT_EQ(run(ctx, object_cmd_operand_addr, o), k.operand) << std::hex << k.halfword;
