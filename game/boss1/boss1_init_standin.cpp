@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(boss1_init, 24, ra, 16);
-
 void boss1_init(CpuContext* ctx) {
-    prologue(ctx, boss1_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x80053ac0));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, boss1_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

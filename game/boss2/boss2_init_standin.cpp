@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(boss2_init, 24, ra, 16);
-
 void boss2_init(CpuContext* ctx) {
-    prologue(ctx, boss2_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x80055f20));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, boss2_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(enemy2960_init, 24, ra, 16);
-
 void enemy2960_init(CpuContext* ctx) {
-    prologue(ctx, enemy2960_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x80057fb8));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, enemy2960_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

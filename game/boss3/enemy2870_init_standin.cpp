@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(enemy2870_init, 24, ra, 16);
-
 void enemy2870_init(CpuContext* ctx) {
-    prologue(ctx, enemy2870_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x8005b3ec));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, enemy2870_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

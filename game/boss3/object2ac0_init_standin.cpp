@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(object2ac0_init, 24, ra, 16);
-
 void object2ac0_init(CpuContext* ctx) {
-    prologue(ctx, object2ac0_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x8004d610));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, object2ac0_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

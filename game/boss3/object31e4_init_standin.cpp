@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(object31e4_init, 24, ra, 16);
-
 void object31e4_init(CpuContext* ctx) {
-    prologue(ctx, object31e4_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x800620c4));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, object31e4_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(object3264_init, 24, ra, 16);
-
 void object3264_init(CpuContext* ctx) {
-    prologue(ctx, object3264_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x80061be0));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, object3264_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

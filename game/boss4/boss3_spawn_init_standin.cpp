@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(boss3_spawn_init, 24, ra, 16);
-
 void boss3_spawn_init(CpuContext* ctx) {
-    prologue(ctx, boss3_spawn_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x8003d428));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, boss3_spawn_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(listed_enemy_spawn_init, 24, ra, 16);
-
 void listed_enemy_spawn_init(CpuContext* ctx) {
-    prologue(ctx, listed_enemy_spawn_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x8003b970));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, listed_enemy_spawn_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

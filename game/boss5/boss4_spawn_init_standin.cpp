@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(boss4_spawn_init, 24, ra, 16);
-
 void boss4_spawn_init(CpuContext* ctx) {
-    prologue(ctx, boss4_spawn_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x800408ac));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, boss4_spawn_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

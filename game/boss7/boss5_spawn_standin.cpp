@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(boss5_spawn, 24, ra, 16);
-
 void boss5_spawn(CpuContext* ctx) {
-    prologue(ctx, boss5_spawn_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x800450a8));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, boss5_spawn_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(boss_3b64_init, 24, ra, 16);
-
 void boss_3b64_init(CpuContext* ctx) {
-    prologue(ctx, boss_3b64_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x80071cf8));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, boss_3b64_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(enemy_3c30_init, 24, ra, 16);
-
 void enemy_3c30_init(CpuContext* ctx) {
-    prologue(ctx, enemy_3c30_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x800737ac));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, enemy_3c30_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(common_enemy_init, 24, ra, 16);
-
 void common_enemy_init(CpuContext* ctx) {
-    prologue(ctx, common_enemy_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x8004e368));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, common_enemy_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(arc_barrier_init, 24, ra, 16);
-
 void arc_barrier_init(CpuContext* ctx) {
-    prologue(ctx, arc_barrier_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x80019dac));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, arc_barrier_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(cable_init, 24, ra, 16);
-
 void cable_init(CpuContext* ctx) {
-    prologue(ctx, cable_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x80018e80));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, cable_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(tripwire_init, 24, ra, 16);
-
 void tripwire_init(CpuContext* ctx) {
-    prologue(ctx, tripwire_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x8001a2f4));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, tripwire_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

@@ -7,13 +7,8 @@
 
 using namespace kit;
 
-FRAME_CHOSEN(wobbly_cable_init, 24, ra, 16);
-
 void wobbly_cable_init(CpuContext* ctx) {
-    prologue(ctx, wobbly_cable_init_frame);
-    charge(ctx, 2);
-    CALL(object_release, CHOSEN(0x800196e0));
+    object_release(ctx);
     set(ctx, v0, 0);
-    epilogue(ctx, wobbly_cable_init_frame);
-    charge(ctx, 4);
+    charge(ctx, 2);
 }

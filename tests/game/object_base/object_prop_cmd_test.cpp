@@ -8,7 +8,7 @@
 #include "game/object_base/object_prop_cmd.h"
 #include "game/object_base/object_vars.h"
 #include "runtime/test_seam.h"
-#include "tests/game/object_base/object_base_machine.h"
+#include "tests/game/object_base/entry_copy_call.h"
 #include "tests/support/call_trace.h"
 
 using namespace object_base_test;

@@ -15,7 +15,7 @@
 #include "game/script/level_entry_reads.h"
 #include "runtime/test_seam.h"
 #include "tests/game/math/math_machine.h"
-#include "tests/game/object_base/object_base_machine.h"
+#include "tests/game/object_base/entry_copy_call.h"
 #include "tests/support/call_trace.h"
 
 using namespace object_base_test;

@@ -1,0 +1,131 @@
+// An actor's command stream as the disc brings it, stepped by the runner with
+// the default property commands and value codes behind the listed enemy's own
+// methods (entry 8 the operand reader, which yields on 0), the code tables
+// naming labels as the input picks them. Whatever the stream holds, each
+// step returns in bounded time with the stack balanced, and nothing is
+// written outside the actor's record and what its indexes can reach (the
+// parameters, counters and variable table), the random state and the stack.
+//
+// Input: a byte of variable-table columns, 8 bytes picking the property
+// table's labels, 8 the value table's, 4 the listed enemy's own table's
+// (each table cycles through its picks), then the stream's halfwords.
+#include <cstring>
+#include <vector>
+
+#include "game/math/probes.h"
+#include "runtime/dispatch.h"
+#include "runtime/memory.h"
+#include "runtime/test_seam.h"
+#include "tests/fuzz/support/harness.h"
+
+namespace {
+
+constexpr u32 record = 0x800a1df0;   // the class record, entries 8-10
+constexpr u32 object = 0x80100000;
+constexpr u32 object_reach = 0x20400;  // +436 + 2 x 65535 and the counters
+constexpr u32 vars = 0x80140000;
+constexpr u32 vars_reach = 0x20000;    // 2 x (255 x 255 + 255)
+constexpr u32 player = 0x80138000;
+constexpr u32 stream = 0x80180000;
+constexpr u32 stream_max = 1024;       // bytes of stream taken from the input
+constexpr u32 stack_top = 0x801fff00;
+constexpr u32 stack_reach = 0x1000;
+constexpr u32 random_state = 0x800ffc14;
+
+const u32 prop_labels[] = {0x8004d020, 0x8004d044, 0x8004d070, 0x8004d088, 0x8004d0a0, 0x8004d0b8, 0x8004d0fc,
+                           0x8004d118, 0x8004d134, 0x8004d150, 0x8004d16c, 0x8004d188, 0x8004d1bc, 0x8004d200,
+                           0x8004d21c, 0x8004d238, 0x8004d264, 0x8004d288, 0x8004d2a0};
+const u32 value_labels[] = {0x8004d2f0, 0x8004d300, 0x8004d340, 0x8004d394, 0x8004d3a0, 0x8004d3ac,
+                            0x8004d3b8, 0x8004d3c4, 0x8004d3d0, 0x8004d3dc, 0x8004d3fc, 0x8004d41c,
+                            0x8004d43c, 0x8004d448, 0x8004d468, 0x8004d494, 0x8004d4a0, 0x8004d508};
+const u32 own_labels[] = {0x8003cf84, 0x8003cfa0, 0x8003cfbc, 0x8003cff4,
+                          0x8003d040, 0x8003d06c, 0x8003d098, 0x8003d0cc};
+
+template <size_t N>
+void table_put(u32 table, u32 count, const std::vector<u8>& picks, const u32 (&labels)[N]) {
+    for (u32 i = 0; i < count; i++) ram_write32(table + 4 * i, labels[picks.empty() ? 0 : picks[i % picks.size()] % N]);
+}
+
+bool allowed(u32 a) {
+    const u32 x = 0x80000000 | a;
+    return (x >= object && x < object + object_reach) || (x >= vars && x < vars + vars_reach) ||
+           (x >= stack_top - stack_reach && x < stack_top) || (x >= random_state && x < random_state + 12);
+}
+
+std::vector<u8> before(ram_size);
+
+std::vector<u8> input(u8 columns, std::vector<u8> picks, const std::vector<u16>& halfwords) {
+    FuzzWriter w;
+    w.byte(columns);
+    picks.resize(20, 0);
+    for (u8 p : picks) w.byte(p);
+    for (u16 h : halfwords) w.u16le(h);
+    return w.bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CpuContext* ctx = [] {
+        CpuContext* c = fuzz_game_machine();
+        seam_replace(segment_probe_addr, [](CpuContext* x) { x->r[2] = 1; });
+        return c;
+    }();
+    FuzzReader r{data, size};
+    const u8 columns = r.byte();
+    const std::vector<u8> prop_picks = r.bytes(8), value_picks = r.bytes(8), own_picks = r.bytes(4);
+    const std::vector<u8> body = r.bytes(stream_max);
+
+    std::memset(ram, 0, ram_size);
+    for (u32 k = 0; k < 16; k++) ram_write32(record + 8 * k, 0);
+    ram_write32(record + 8 * 8 + 4, 0x8004cf78);   // object_cmd_operand
+    ram_write32(record + 8 * 9 + 4, 0x8003cf3c);   // listed_enemy_prop_cmd_run
+    ram_write32(record + 8 * 10 + 4, 0x8003d0f0);  // listed_enemy_value_get
+    table_put(0x800a2ba8, 67, prop_picks, prop_labels);
+    table_put(0x800a2cb8, 83, value_picks, value_labels);
+    table_put(0x800a1e48, 21, own_picks, own_labels);
+    ram_write32(0x800ff624, 0x80170000);  // one level entry of kind 1 with a value
+    ram_write32(0x800ff628, 1);
+    ram_write32(0x80170000, 0x80170100);
+    ram_write32(0x80170100, 0x00070001);
+    ram_write32(0x80170104, 0x12340001);
+    ram_write32(object + 68, record);
+    ram_write32(object + 448, vars);
+    ram_write8(object + 453, columns);
+    ram_write8(object + 380, 1);
+    ram_write32(player + 4, 0x123000);
+    ram_write32(0x800ff5a0, player);
+    for (u32 i = 0; i < stream_max + 64; i += 2) ram_write16(stream + i, 0x4100);
+    for (u32 i = 0; i < body.size(); i++) ram_write8(stream + i, body[i]);
+    std::memcpy(before.data(), ram, ram_size);
+
+    u32 at = stream;
+    for (int step = 0; step < 8 && ram_read8(object + 380) != 0; step++) {
+        ctx->r[29] = stack_top;
+        ctx->r[28] = 0x800feebc;
+        ctx->r[31] = 0x80001000;
+        ctx->r[4] = object;
+        ctx->r[5] = at;
+        call_mips(ctx, 0x8004be90);
+        FUZZ_CHECK(ctx->r[29] == stack_top, "sp %08X after a step", ctx->r[29]);
+        at = ram_read32(object + 400);
+    }
+    for (u32 a = 0; a < ram_size; a++)
+        if (ram[a] != before[a]) FUZZ_CHECK(allowed(a), "byte %08X written", 0x80000000 | a);
+    return 0;
+}
+
+std::vector<FuzzSeed> fuzz_seeds() {
+    return {
+        {"end_only", input(4, {}, {0x4100})},
+        {"properties", input(3, {1, 2, 9, 11, 12, 15, 16, 18}, {0x2100, 0x1234, 0x2101, 0x2107, 0x2102, 0x0005, 0x2103,
+                                                                 0x0002, 0x0001, 0xbeef, 0x2104, 0x0105, 0x2110, 0x4100})},
+        {"own_vectors", input(2, {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 13, 14, 16, 6, 7, 3, 4, 5, 7},
+                              {0x2123, 0x2107, 0x210d, 0x0004, 0x8001, 0x2124, 0x0001, 0x0002, 0x0003, 0x2125,
+                               0x2130, 0x4100})},
+        {"actions_yield", input(1, {}, {0x4200, 0x0003, 0x4201, 0x0000, 0x4202, 0x2150, 0x4100})},
+        {"aligned_words", input(0, {0, 1, 0, 1}, {0x2100, 0x0000, 0x5678, 0x1234, 0x2101, 0x3333, 0x4444, 0x4100})},
+        {"far_indexes", input(255, {11, 12, 15}, {0x2100, 0xffff, 0x7777, 0x2101, 0x00ff, 0x00ff, 0x9999, 0x2102,
+                                                  0x01ff, 0x2100, 0x4100})},
+    };
+}
