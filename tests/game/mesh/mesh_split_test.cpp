@@ -266,33 +266,34 @@ TEST(MeshSplit, EveryCase) {
 }
 
 // One 36-byte quad split in two: at the next record of the caller's list the
-// count is 2 and the write pointer 0x80082ff4; the pass draws both records
-// after that list, in the order appended. A later polygon naming the
-// re-marked corner no longer counts it as cut.
+// count is 2 and the write pointer 0x80082ff4; the pass draws the record at
+// 0x80082fac and then the one at 0x80082fd0, after that list. The next
+// record names the re-marked corner, which no longer counts as cut: it is
+// drawn whole.
 TEST(MeshSplit, DeferredRecordsDrawnAfterTheList) {
-    CpuContext* ctx = split_machine(0b1001, false);  // Q0: vertex 3 re-marked
-    poly_put(records + 36, Poly{0x0080, {0, 1, 2, 3}, 0x00302010});  // cut at 0 only now: split again
-    poly_put(records + 72, Poly{0x0090, {1, 3, 2, 2}, 0x00302010});  // names 3: drawn whole
+    CpuContext* ctx = split_machine(0b1001, false);  // Q0, vertex 3 re-marked
+    poly_put(records + 36, Poly{0x0090, {1, 3, 2, 2}, 0x00302010});
     std::vector<std::pair<u32, u32>> seen;
     seam_replace(mesh_colour_word_store_addr, [&](CpuContext* c) {
-        seen.push_back({scratch_read32(mesh::work_deferred_count), scratch_read32(mesh::work_deferred_write)});
+        seen.push_back({scratch_read32(mesh::work_deferred_count), c->r[kit::a0]});
         mesh_colour_word_store(c);
     });
-    draw(ctx, 3);
+    call_trace_start();
+    draw(ctx, 2);
     seam_clear();
-    // Record 3 is drawn with 4 records waiting; then the pass draws them.
-    ASSERT_EQ(seen.size(), 5u);
-    EXPECT_EQ(seen[0], (std::pair<u32, u32>{4, mesh::deferred_buffer + 4 * 36}));
-    for (u32 i = 1; i < 5; i++) EXPECT_EQ(seen[i].first, 0u);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (std::pair<u32, u32>{2, records + 36}));
+    EXPECT_EQ(scratch_read32(mesh::work_deferred_write), 0x80082ff4u);
+    EXPECT_EQ(seen[1], (std::pair<u32, u32>{0, 0x80082fac}));
+    EXPECT_EQ(seen[2], (std::pair<u32, u32>{0, 0x80082fd0}));
+    EXPECT_EQ(split_calls().size(), 3u);  // one split only
     std::vector<u32> drawn;
     for (const DecodedPacket& p : ot_walk(ctx, ot)) drawn.push_back(p.address);
     std::sort(drawn.begin(), drawn.end());
-    ASSERT_EQ(drawn.size(), 5u);
+    ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[0], prims);
-    EXPECT_EQ(ram_read32(prims + 4) >> 24, 0x20u);          // the list's triangle first
-    EXPECT_EQ(ram_read32(drawn[1] + 4) >> 24, 0x20u);       // then the uncut triangle
-    EXPECT_EQ(ram_read32(drawn[2] + 4) >> 24, 0x28u);       // and the cut quad
-    EXPECT_EQ(scratch_read32(mesh::work_new_vertex), vertices + first_new + 32);
+    EXPECT_EQ(ram_read32(drawn[1] + 4) >> 24, 0x20u);  // the uncut triangle
+    EXPECT_EQ(ram_read32(drawn[2] + 4) >> 24, 0x28u);  // the cut quad
 
     // A call whose primitive area fills during the pass leaves records
     // undrawn; the next call starts the buffer afresh.
@@ -340,5 +341,47 @@ TEST(MeshSplit, FullVertexTableDropsTheSplit) {
         EXPECT_EQ(scratch_read32(mesh::work_new_vertex), vertices + first + (fits ? 16 : 0)) << first;
         EXPECT_EQ(scratch_read32(mesh::work_deferred_write), mesh::deferred_buffer + (fits ? 36 : 0)) << first;
         EXPECT_EQ(ot_walk(ctx, ot).size(), fits ? 1u : 0u) << first;
+    }
+}
+
+// The splitter's charges by its blocks: entry 9, the selection tests, the
+// first call's block 2 (or the corner block 8, the copy's 19 and 14), the
+// cuts' 100 each with 4 or 3 between and 4 or 2 after, the tail 28 and the
+// closing block 10. Measured at the first deferred record's colour word
+// against the same record drawn from the caller's list (the loop's 50
+// instructions to the splitter and 12 from it to the pass between them).
+TEST(MeshSplit, ChargesByBlock) {
+    struct Case {
+        const char* what;
+        u32 cut;
+        bool triangle;
+        u64 instructions;
+    } cases[] = {
+        {"T2", 0b0100, true, 9 + 4 + 2 + 100 + 4 + 100 + 4 + 28 + 10},
+        {"T01", 0b0011, true, 9 + 4 + 2 + 100 + 3 + 100 + 2 + 28 + 10},
+        {"T1", 0b0010, true, 9 + 6 + 2 + 100 + 4 + 100 + 4 + 28 + 10},
+        {"Q0", 0b0001, false, 9 + 7 + 8 + 19 + 14 + 100 + 4 + 100 + 4 + 28 + 10},
+        {"Q13", 0b1010, false, 9 + 9 + 2 + 100 + 4 + 100 + 4 + 28 + 10},
+        {"Q012", 0b0111, false, 9 + 7 + 2 + 100 + 3 + 100 + 2 + 28 + 10},
+    };
+    for (const Case& c : cases) {
+        u64 at_colour = 0;
+        auto first_colour = [&](CpuContext* x) {
+            if (!at_colour) at_colour = x->cycles;
+            mesh_colour_word_store(x);
+        };
+        CpuContext* ctx = split_machine(c.cut, c.triangle);
+        seam_replace(mesh_colour_word_store_addr, first_colour);
+        u64 start = ctx->cycles;
+        draw(ctx, 1);
+        const u64 split = (at_colour - start) / 2;
+        // The first deferred record, drawn from the caller's list.
+        for (u32 i = 0; i < 36; i += 4) ram_write32(records + i, ram_read32(mesh::deferred_buffer + i));
+        at_colour = 0;
+        start = ctx->cycles;
+        draw(ctx, 1);
+        seam_clear();
+        const u64 direct = (at_colour - start) / 2;
+        EXPECT_EQ(split - direct, 50 + c.instructions + 12) << c.what;
     }
 }
