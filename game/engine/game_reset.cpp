@@ -15,7 +15,7 @@
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_system.h"
 #include "game/stream/movie_screen.h"
-#include "game/world/draw_distance.h"
+#include "game/world/world_grid.h"
 
 using namespace kit;
 

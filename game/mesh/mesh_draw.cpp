@@ -560,11 +560,11 @@ Exit mesh_draw_body(CpuContext* ctx, u32 entry) {
     set(ctx, a3, ctx->r[a2] - 1);
     charge(ctx, 2);
     if (ctx->r[a2] == 0) goto L_return;
-    set(ctx, a1, lw(ctx, world::mesh_ot));
+    set(ctx, a1, lw(ctx, world::world_ot_pointer));
     prologue(ctx, mesh_draw_frame);
     set(ctx, v0, lw(ctx, engine::prim_pointer) & 0x00ffffff);
-    set(ctx, v1, lw(ctx, world::mesh_vertex_table));
-    set(ctx, s4, lw(ctx, world::mesh_colours));
+    set(ctx, v1, lw(ctx, world::vertex_work_pointer));
+    set(ctx, s4, lw(ctx, world::model_colour_table_pointer));
     set(ctx, s5, attributes);
     set(ctx, s7, scratch);
     set(ctx, at, lw(ctx, engine::prim_limit) - limit_room);

@@ -2,6 +2,7 @@
 // vertex table's layout, the scratchpad work area (every word at +4 of a
 // 16-byte subdivision grid cell) and the subdivision grid.
 #pragma once
+#include "runtime/mesh_draw_params.h"
 #include "runtime/types.h"
 
 namespace mesh {
@@ -39,20 +40,20 @@ constexpr u32 vertex_view = 8000;
 constexpr u32 attributes = 0x800f3e70;  // vertex attribute table, 8 bytes a vertex
 constexpr u32 scratch = 0x1f800000;
 
-// MeshWorkArea.
-constexpr u32 work_flag_mask = 0x1f800144;
-constexpr u32 work_fog_start = 0x1f800164;
-constexpr u32 work_fog_shift = 0x1f800174;
-constexpr u32 work_clut_or = 0x1f800184;
-constexpr u32 work_page_or = 0x1f800194;
-constexpr u32 work_light_r = 0x1f8001a4;
-constexpr u32 work_light_g = 0x1f8001b4;
-constexpr u32 work_light_b = 0x1f8001c4;
-constexpr u32 work_new_vertex = 0x1f8001d4;  // the next free vertex slot, for the splitter
-constexpr u32 work_deferred_write = 0x1f8001e4;
-constexpr u32 work_deferred_count = 0x1f8001f4;
-constexpr u32 work_bias_a = 0x1f800204;
-constexpr u32 work_bias_b = 0x1f800214;
+// MeshWorkArea: the world drawing's parameter block.
+constexpr u32 work_flag_mask = mesh_params::draw_flags;
+constexpr u32 work_fog_start = mesh_params::fog_start;
+constexpr u32 work_fog_shift = mesh_params::fog_shift;
+constexpr u32 work_clut_or = mesh_params::clut_or;
+constexpr u32 work_page_or = mesh_params::tpage_or;
+constexpr u32 work_light_r = mesh_params::light_r;
+constexpr u32 work_light_g = mesh_params::light_g;
+constexpr u32 work_light_b = mesh_params::light_b;
+constexpr u32 work_new_vertex = mesh_params::vertex_end_pointer;  // the next free vertex slot, for the splitter
+constexpr u32 work_deferred_write = mesh_params::deferred_write;
+constexpr u32 work_deferred_count = mesh_params::deferred_count;
+constexpr u32 work_bias_a = mesh_params::bias_2000;
+constexpr u32 work_bias_b = mesh_params::bias_4000;
 
 // The deferred-record buffer inside the routine's own span, up to the
 // splitter's first instruction.

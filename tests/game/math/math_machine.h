@@ -11,27 +11,21 @@
 #include "game/math/math_words.h"
 #include "runtime/kit.h"
 #include "tests/game/startup/startup_machine.h"
+#include "tests/support/game_tables.h"
 
 namespace math_test {
 
-// round(4096 sin) and round(4096 cos) of angle a in 4,096 steps a turn.
-inline s16 sine_entry(u32 a) { return s16(std::lround(4096.0 * std::sin(2 * std::numbers::pi * a / 4096.0))); }
-inline s16 cosine_entry(u32 a) { return s16(std::lround(4096.0 * std::cos(2 * std::numbers::pi * a / 4096.0))); }
-// The root of i x 2^20, rounded.
-inline u16 sqrt_entry(u32 i) { return u16(std::lround(1024.0 * std::sqrt(double(i)))); }
+using game_tables::cosine_entry;
+using game_tables::sine_entry;
+using game_tables::sqrt_entry;
 // The angle whose tangent is 2^-i, in 4,096 steps a turn, rounded.
 inline s32 cordic_step(u32 i) { return s32(std::lround(std::atan(std::ldexp(1.0, -s32(i))) * 4096 / (2 * std::numbers::pi))); }
 
-inline void sine_table_lay_out() {
-    for (u32 a = 0; a < 4096; a++) {
-        ram_write16(mathw::sine_table + 4 * a, u16(sine_entry(a)));
-        ram_write16(mathw::sine_table + 4 * a + 2, u16(cosine_entry(a)));
-    }
-}
+using game_tables::sine_table_lay_out;
 
 inline void math_tables_lay_out() {
     sine_table_lay_out();
-    for (u32 i = 0; i < 4096; i++) ram_write16(mathw::sqrt_table + 2 * i, sqrt_entry(i));
+    game_tables::sqrt_table_lay_out();
     for (u32 i = 0; i < 12; i++) ram_write32(mathw::cordic_steps + 4 * i, u32(cordic_step(i)));
 }
 

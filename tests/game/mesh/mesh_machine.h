@@ -71,11 +71,11 @@ inline u32 palette_colour(u32 i) { return (8 * i) | (8 * i + 1) << 8 | (8 * i + 
 inline CpuContext* mesh_machine() {
     CpuContext* ctx = startup_reset();
     ot_clear(ot);
-    ram_write32(world::mesh_ot, ot);
+    ram_write32(world::world_ot_pointer, ot);
     ram_write32(engine::prim_pointer, prims & 0x00ffffff);
     ram_write32(engine::prim_limit, prim_end & 0x7fffffff);
-    ram_write32(world::mesh_vertex_table, vertices);
-    ram_write32(world::mesh_colours, colours);
+    ram_write32(world::vertex_work_pointer, vertices);
+    ram_write32(world::model_colour_table_pointer, colours);
     for (u32 i = 0; i < 256; i++) ram_write32(colours + 4 * i, palette_colour(i));
     scratch_write32(mesh::work_flag_mask, 0xffff0000);
     scratch_write32(mesh::work_fog_start, 0x7fff);
