@@ -15,6 +15,7 @@
 #include "game/world/frame_view.h"
 #include "game/world/uv_animate.h"
 #include "game/world/wave_table.h"
+#include "runtime/gte_registers.h"
 #include "runtime/service_hooks.h"
 #include "tests/game/world/world_machine.h"
 #include "tests/support/call_trace.h"
@@ -162,6 +163,14 @@ TEST(FrameViewSetup, TurnedCameraMatricesAndHeightPlane) {
     }
     EXPECT_EQ(s16(ram_read16(world::height_plane + 2)), -4096);
     EXPECT_EQ(s16(ram_read16(world::height_plane + 6)), -23);
+    // The GTE is left with the orientation as its rotation, H and the offset.
+    EXPECT_EQ(ctx->gte_ctrl[gte_rt], 0u);
+    EXPECT_EQ(ctx->gte_ctrl[gte_rt + 1], 4096u);
+    EXPECT_EQ(ctx->gte_ctrl[gte_rt + 2], 4096u);
+    EXPECT_EQ(ctx->gte_ctrl[gte_rt + 3], 0xf000u);
+    EXPECT_EQ(ctx->gte_ctrl[gte_h], 256u);
+    EXPECT_EQ(ctx->gte_ctrl[gte_ofx], 256u << 16);
+    EXPECT_EQ(ctx->gte_ctrl[gte_ofy], 120u << 16);
 }
 
 // Row 0 of the screen matrix is 8/5 of the world-to-camera row, truncated
