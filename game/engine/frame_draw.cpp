@@ -9,6 +9,7 @@
 #include "game/menus/hud.h"
 #include "game/object_core/object_list_run.h"
 #include "game/passes/overlay_passes.h"
+#include "game/world/frame_view.h"
 #include "game/world/scene_draw.h"
 #include "runtime/service_hooks.h"
 

@@ -1,9 +1,8 @@
-// The world's frame: the view set up for the frame record, the actors of a
-// list and the far objects drawn, and the drawn-frame count.
+// The world's frame: the actors of a list and the far objects drawn, and the
+// drawn-frame count.
 #pragma once
 #include "runtime/kit.h"
 
-MIPS_FN(0x8007e63c, frame_view_setup)
 MIPS_FN(0x8007ebc4, render_frame_count_inc)
 MIPS_FN(0x8007ebdc, scene_draw)
 MIPS_FN(0x8007f138, far_object_list_draw)
