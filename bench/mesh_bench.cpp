@@ -103,8 +103,8 @@ CpuContext* bench_machine() {
     ctx->deadline = ~u64(0);
     vertices_lay_out();
     gte_ctc2(ctx, gte_h, 100);
-    ram_write32(mesh::clip_plane, 0);
-    ram_write32(mesh::clip_plane + 4, 4096 | u32(u16(-100)) << 16);
+    ram_write32(world::height_plane, 0);
+    ram_write32(world::height_plane + 4, 4096 | u32(u16(-100)) << 16);
     vertex_put(split_triangle, 20, 20, 150, 0, 20, 20);
     vertex_put(split_triangle + 1, 80, 20, 150, 0, 80, 20);
     vertex_put(split_triangle + 2, 20, 80, 50, 0x80, 20, 80);
@@ -118,7 +118,7 @@ constexpr u32 roomy_records = 0x80160000;
 CpuContext* roomy_machine() {
     CpuContext* ctx = bench_machine();
     ram_write32(engine::prim_limit, roomy_records & 0x00ffffff);
-    ram_write32(world::mesh_colours, 0x80180000);
+    ram_write32(world::model_colour_table_pointer, 0x80180000);
     for (u32 i = 0; i < 256; i++) ram_write32(0x80180000 + 4 * i, palette_colour(i));
     return ctx;
 }

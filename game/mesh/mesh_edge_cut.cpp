@@ -2,6 +2,7 @@
 
 #include "game/math/gte_commands.h"
 #include "game/mesh/mesh_words.h"
+#include "game/world/world_words.h"
 
 using namespace kit;
 
@@ -30,11 +31,11 @@ void edge_cut(CpuContext* ctx) {
     set(ctx, t3, lh(ctx, b + mesh::vertex_clip));
     ctc2(ctx, t1, gte_rt + 3);
     ctc2(ctx, t3, gte_rt + 4);
-    set(ctx, t9, mesh::clip_plane);
-    lwc2(ctx, gte_vxy0, mesh::clip_plane);
-    lwc2(ctx, gte_vz0, mesh::clip_plane + 4);
+    set(ctx, t9, world::height_plane);
+    lwc2(ctx, gte_vxy0, world::height_plane);
+    lwc2(ctx, gte_vz0, world::height_plane + 4);
     cop2(ctx, cmd_plane_distances);
-    set(ctx, t6, lh(ctx, mesh::clip_plane_d));
+    set(ctx, t6, lh(ctx, world::height_plane + 6));
     mfc2(ctx, t4, gte_mac1);
     mfc2(ctx, t5, gte_mac3);
     set(ctx, t5, ctx->r[t5] - ctx->r[t4]);

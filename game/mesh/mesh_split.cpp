@@ -177,7 +177,7 @@ void split_polygon(CpuContext* ctx) {
 
     // The tail: vertex offsets, the new vertices' texture pairs from the
     // colour FIFO, flags and attribute words from the polygon's record.
-    set(ctx, t9, lw(ctx, world::mesh_vertex_table));
+    set(ctx, t9, lw(ctx, world::vertex_work_pointer));
     sh(ctx, rec + poly_vertices01, ctx->r[t0]);
     if (s.four) sh(ctx, rec + poly_vertices01 + 2, ctx->r[t1]);
     set(ctx, t9, ctx->r[s6] - ctx->r[t9] - 16);

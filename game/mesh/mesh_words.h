@@ -60,10 +60,6 @@ constexpr u32 work_bias_b = mesh_params::bias_4000;
 constexpr u32 deferred_buffer = 0x80082fac;
 constexpr u32 deferred_end = 0x800837ac;
 
-// MeshClipPlane: nx, ny, nz (4096 = 1.0) and the offset d, each s16.
-constexpr u32 clip_plane = 0x800ffb10;
-constexpr u32 clip_plane_d = 0x800ffb16;
-
 // The last vertex slot the vertex table and its view-space twin have room for.
 constexpr u32 last_vertex_slot = 7992;
 

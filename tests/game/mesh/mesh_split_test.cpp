@@ -24,8 +24,8 @@ constexpr u32 window = 0x12345678;
 // The plane z = 100: kept vertices lie at z = 150, cut ones at z = 50 with
 // O7, so every cut edge is cut half-way.
 void plane_z100() {
-    ram_write32(mesh::clip_plane, 0);
-    ram_write32(mesh::clip_plane + 4, 4096 | u32(u16(-100)) << 16);
+    ram_write32(world::height_plane, 0);
+    ram_write32(world::height_plane + 4, 4096 | u32(u16(-100)) << 16);
 }
 
 // Vertex k's texture pair: u = 20 + 40k, v = 100 + 20k (even steps, so a
