@@ -40,7 +40,9 @@ constexpr u32 quad_bit = 0x08000000;
 constexpr u32 texture_of_clut = 14;        // the packet's clut halfword
 constexpr u32 texture_of_page[4] = {0, 0, 22, 26};
 
-// The return addresses of one driver's calls.
+// The return addresses of one driver's calls. A triangle grid calls its
+// strip by BGEZAL, which has no JAL for the start-up's site check to find, so
+// that address is written as a plain number.
 struct Sites {
     u32 setup, first_half, second_half, edges, strip;
 };
@@ -278,7 +280,7 @@ GridEnd grid_draw(CpuContext* ctx, u32 target) {
             return driver<flat, false>(ctx, {NAMED_CALL(mesh_grid_setup, 0x80082808),
                                              NAMED_CALL(mesh_grid_first_half, 0x80082810), 0,
                                              NAMED_CALL(mesh_grid_edges_triangle, 0x80082820),
-                                             NAMED_CALL(mesh_strip_flat, 0x80082864)});
+                                             0x80082864});
         case 0x800828b4:
             return driver<flat, true>(ctx, {NAMED_CALL(mesh_grid_setup, 0x800828bc),
                                             NAMED_CALL(mesh_grid_first_half, 0x800828c4),
@@ -289,7 +291,7 @@ GridEnd grid_draw(CpuContext* ctx, u32 target) {
             return driver<gouraud, false>(ctx, {NAMED_CALL(mesh_grid_setup, 0x800829a8),
                                                 NAMED_CALL(mesh_grid_first_half, 0x800829b8), 0,
                                                 NAMED_CALL(mesh_grid_edges_triangle, 0x800829c8),
-                                                NAMED_CALL(mesh_strip_gouraud, 0x80082a1c)});
+                                                0x80082a1c});
         case 0x80082a7c:
             return driver<gouraud, true>(ctx, {NAMED_CALL(mesh_grid_setup, 0x80082a84),
                                                NAMED_CALL(mesh_grid_first_half, 0x80082a94),
@@ -300,7 +302,7 @@ GridEnd grid_draw(CpuContext* ctx, u32 target) {
             return driver<textured, false>(ctx, {NAMED_CALL(mesh_grid_setup, 0x80082b98),
                                                  NAMED_CALL(mesh_grid_first_half, 0x80082ba8), 0,
                                                  NAMED_CALL(mesh_grid_edges_triangle, 0x80082bb8),
-                                                 NAMED_CALL(mesh_strip_textured, 0x80082c14)});
+                                                 0x80082c14});
         case 0x80082c7c:
             return driver<textured, true>(ctx, {NAMED_CALL(mesh_grid_setup, 0x80082c84),
                                                 NAMED_CALL(mesh_grid_first_half, 0x80082c94),
@@ -311,7 +313,7 @@ GridEnd grid_draw(CpuContext* ctx, u32 target) {
             return driver<gouraud_textured, false>(ctx, {NAMED_CALL(mesh_grid_setup, 0x80082db4),
                                                          NAMED_CALL(mesh_grid_first_half, 0x80082dc4), 0,
                                                          NAMED_CALL(mesh_grid_edges_triangle, 0x80082dd4),
-                                                         NAMED_CALL(mesh_strip_gouraud_textured, 0x80082e40)});
+                                                         0x80082e40});
         case 0x80082eb8:
             return driver<gouraud_textured, true>(ctx, {NAMED_CALL(mesh_grid_setup, 0x80082ec0),
                                                         NAMED_CALL(mesh_grid_first_half, 0x80082ed0),
