@@ -55,11 +55,14 @@ void bank_choose(CpuContext* ctx, const BankSites& at) {
         charge(ctx, 3);
         if (draw(ctx, 4, at.other_first) != 0) {
             bank = 5;
-        } else if (charge(ctx, 3), draw(ctx, 3, at.other_second) == 0) {
-            bank = 4;
         } else {
-            bank = draw(ctx, 3, at.other_third) != 0 ? 2 : 3;
             charge(ctx, 3);
+            if (draw(ctx, 3, at.other_second) == 0) {
+                bank = 4;
+            } else {
+                bank = draw(ctx, 3, at.other_third) != 0 ? 2 : 3;
+                charge(ctx, 3);
+            }
         }
     }
     sw(ctx, kv::bank, bank);

@@ -2,12 +2,15 @@
 // one-shot lock bits and the push away from another actor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/models/sprite_frames.h"
 #include "game/object_core/lobj_core.h"
 #include "game/object_core/object_sprite.h"
 #include "game/object_core/quad.h"
 #include "runtime/test_seam.h"
 #include "tests/game/object_core/light_object_machine.h"
+#include "tests/support/call_trace.h"
 
 using namespace object_test;
 using namespace light_test;
@@ -79,6 +82,44 @@ TEST(ObjectSprite, TheFirstUpdateMakesAFlatSubtractiveQuadAroundTheCentre) {
     EXPECT_EQ(m.names_asked.size(), 1u);
     EXPECT_EQ(word(s + lo::quad_corner2 + 4), 3 << 12);
     EXPECT_EQ(ram_read32(lo::live_count), 1u);
+}
+
+TEST(ObjectSprite, MakingTheSpriteCallsTheQuadsRoutinesInOrderWithTheirArguments) {
+    SpriteMachine m;
+    ram_write16(m.actor + os::fade_value, 25);
+    call_trace_start();
+    m.update();
+    const u32 s = m.sprite();
+    // The object core's own calls (the first level below the update), each
+    // with the arguments it passes.
+    const u32 own[] = {lobj_alloc_addr, lobj_list444_create_addr, lobj_list444_texture_from_frames_addr,
+                       lobj_list444_flags_set_addr, lobj_list444_semi_transparent_set_addr, quad_orient_addr,
+                       lobj_list444_grey_set_addr};
+    std::vector<std::vector<u32>> seen;
+    for (const TracedCall& c : call_trace())
+        if (std::find(std::begin(own), std::end(own), c.target) != std::end(own))
+            seen.push_back({c.target, c.a[0], c.a[1], c.a[2], c.a[3]});
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[0][0], lobj_alloc_addr);
+    EXPECT_EQ(seen[0][1], lo::quad_size);
+    EXPECT_EQ(seen[1], (std::vector<u32>{lobj_list444_create_addr, s, seen[1][2], seen[1][3], seen[1][4]}));
+    EXPECT_EQ((std::vector<u32>(seen[2].begin(), seen[2].begin() + 4)),
+              (std::vector<u32>{lobj_list444_texture_from_frames_addr, s, os::frames_name, 0}));
+    EXPECT_EQ((std::vector<u32>(seen[3].begin(), seen[3].begin() + 3)),
+              (std::vector<u32>{lobj_list444_flags_set_addr, s, lo::quad_subtractive}));
+    EXPECT_EQ(seen[4][1], s);
+    EXPECT_EQ(seen[5][0], quad_orient_addr);
+    EXPECT_EQ(seen[5][1], s);
+    EXPECT_EQ(seen[5][2], m.actor + os::centre);
+    EXPECT_EQ(seen[5][4], 8u);
+    const u32 triple = seen[5][3];
+    EXPECT_EQ(ram_read16(triple + 0), 0u);
+    EXPECT_EQ(ram_read16(triple + 2), 0xf000u);
+    EXPECT_EQ(ram_read16(triple + 4), 0u);
+    EXPECT_EQ(ram_read32(triple - 8), 8u);  // the half-height at sp+16, then 0 at sp+20
+    EXPECT_EQ(ram_read32(triple - 4), 0u);
+    EXPECT_EQ((std::vector<u32>(seen[6].begin(), seen[6].begin() + 3)),
+              (std::vector<u32>{lobj_list444_grey_set_addr, s, 96}));
 }
 
 TEST(ObjectSprite, TheShadeFadesWithTheValueTowardsTheLimit) {
