@@ -6,6 +6,7 @@
 
 #include "game/models/sprite_frames.h"
 #include "game/object_core/lobj_core.h"
+#include "game/object_core/object_chain.h"
 #include "game/object_core/object_sprite.h"
 #include "game/object_core/quad.h"
 #include "runtime/test_seam.h"
@@ -167,6 +168,16 @@ TEST(ObjectSprite, ClearingTheFlagDestroysTheSpriteAtTheNextUpdate) {
     EXPECT_EQ(m.sprite(), 0u);
     EXPECT_EQ(ram_read16(m.actor + ao::list_flags), 0x10u);
     EXPECT_EQ(ram_read32(lo::list_444), 0u);
+}
+
+TEST(ObjectSprite, TheWorldObjectsDestructorTakesTheSpriteWithIt) {
+    SpriteMachine m;
+    m.update();
+    ASSERT_NE(m.sprite(), 0u);
+    run(m.ctx, world_object_dtor_addr, m.actor, 0);
+    EXPECT_EQ(ram_read32(lo::list_444), 0u);
+    EXPECT_EQ(ram_read32(lo::live_count), 0u);
+    EXPECT_EQ(m.ctx->r[29], 0x801fff00u);
 }
 
 TEST(ObjectSprite, ABlockThatDoesNotComeBackLeavesNoSpriteAndTheNextUpdateTriesAgain) {
