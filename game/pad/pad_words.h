@@ -11,6 +11,7 @@ constexpr u32 port_done_fn = 0x800fedf4;      // a0 = the port's result code
 constexpr u32 channel_reset_fn = 0x800fedf8;  // a0 = channel
 constexpr u32 next_byte_fn = 0x800fedfc;      // a0 = port channel, a1 = multitap flag; v0 = byte to send
 constexpr u32 channel_begin_fn = 0x800fee00;  // a0 = channel whose payload begins
+constexpr u32 channel_address_fn = 0x800fee04;  // a0 = channel; v0 = its controller code (no reader)
 constexpr u32 channel_find_fn = 0x800fee08;   // a0 = port code; v0 = channel
 constexpr u32 prepare_fn = 0x800fee0c;        // a0 = channel; v0 non-zero: prepare the slot channels
 constexpr u32 task_check_fn = 0x800fee10;     // a0 = channel; v0 = 0 when a request may be queued
@@ -40,6 +41,11 @@ constexpr u32 sio_regs_b = 0x800fee8c;        // game data: the serial port agai
 
 constexpr u32 handler_record = 0x80107cc8;    // BIOS interrupt-handler record, four words
 constexpr u32 idle_count = 0x80107cd8;        // per port: vertical blanks not polled, up to 150
+constexpr u32 comb_cursor = 0x80107ce8;       // where the next combination data byte is stored
+constexpr u32 rx_areas = 0x80107cf8;          // per port: 35 bytes received (slot k's at 2 + 8k)
+constexpr u32 tx_areas = 0x80107d40;          // per port: 35 bytes sent (slot k's at 3 + 8k)
+constexpr u32 port_channels = 0x80107d88;     // the two port channels
+constexpr u32 slot_channels = 0x80107f68;     // four slot channels per port
 constexpr u32 timeout_t0 = 0x801086e8;        // root counter 2 when the time-out started
 constexpr u32 timeout_limit = 0x801086ec;     // the time-out in units of eight cycles
 
@@ -64,6 +70,10 @@ constexpr u32 ch_act_table = 4;     // five bytes per actuator: +2 value test, +
 constexpr u32 ch_comb_table = 8;    // eight bytes per group: member count, u32 members at +4
 constexpr u32 ch_slots = 12;        // port channels: the first of four slot channels
 constexpr u32 ch_owner = 16;        // the port channel; a port channel holds itself
+constexpr u32 ch_req_fn = 20;       // the running task's request builder (0: the probe's)
+constexpr u32 ch_reply_fn = 24;     // the running task's reply handler (0: the probe's)
+constexpr u32 ch_act_map_src = 32;  // the caller's six actuator-map bytes
+constexpr u32 ch_req_param = 36;    // the parameter of a one-byte request
 constexpr u32 ch_act_buf = 40;
 constexpr u32 ch_req_data = 44;
 constexpr u32 ch_user_buf = 48;
@@ -76,16 +86,26 @@ constexpr u32 ch_rx_buf = 60;
 constexpr u32 ch_tx_buf = 64;
 constexpr u32 ch_rx_index = 68;
 constexpr u32 ch_tx_count = 69;
+constexpr u32 ch_cfg_state = 70;    // 0 unknown, 1 enter configuration, 2-253 task, 254 leave, 255 idle
+constexpr u32 ch_query_index = 71;
+constexpr u32 ch_query_flag = 72;   // combination bytes still missing
 constexpr u32 ch_cfg_result = 73;
+constexpr u32 ch_retry_count = 74;
 constexpr u32 ch_fail_count = 76;
 constexpr u32 ch_req_hold = 80;
+constexpr u32 ch_mode_req = 81;     // mode and lock bytes of the mode command, in this order
+constexpr u32 ch_lock_req = 82;
+constexpr u32 ch_mode_same = 83;
 constexpr u32 ch_act_gate = 87;     // six bytes
 constexpr u32 ch_act_map = 93;      // six bytes
+constexpr u32 ch_desc_area = 99;    // 128 bytes for the mode, actuator and combination tables
+constexpr u32 desc_area_size = 128;
 constexpr u32 ch_mode_count = 227;
 constexpr u32 ch_mode_current = 228;
 constexpr u32 ch_mode_id = 230;
 constexpr u32 ch_kind = 232;        // high nibble of the id byte; 8 = multitap
 constexpr u32 ch_act_count = 233;
 constexpr u32 ch_comb_count = 234;
+constexpr u32 ch_comb_bytes = 236;  // space of the combination table
 
 }  // namespace padw
