@@ -30,8 +30,30 @@ constexpr u32 sync_status = 0x800fdd04;    // byte: 0 pending, 2 complete, 3 ack
 constexpr u32 ready_status = 0x800fdd05;   // byte: 0 none, 1 data ready, 4 data end, 5 error
 constexpr u32 end_status = 0x800fdd06;     // byte: 4 after a data end
 constexpr u32 banner_argument = 0x800fdd08;
+
+// The one read's control words.
 constexpr u32 read_end_callback = 0x800fdd4c;
-constexpr u32 read_flags = 0x800fdd80;
+constexpr u32 read_count = 0x800fdd50;
+constexpr u32 read_buffer = 0x800fdd54;
+constexpr u32 read_write_ptr = 0x800fdd58;
+constexpr u32 read_mode = 0x800fdd5c;          // low byte: the drive's mode byte
+constexpr u32 read_sector_words = 0x800fdd60;  // words moved per sector
+constexpr u32 read_remaining = 0x800fdd64;     // 0 complete, negative failed
+constexpr u32 read_last_frame = 0x800fdd68;
+constexpr u32 read_start_frame = 0x800fdd6c;
+constexpr u32 read_next_sector = 0x800fdd70;
+constexpr u32 read_saved_sync = 0x800fdd74;
+constexpr u32 read_saved_ready = 0x800fdd78;
+constexpr u32 read_saved_dma = 0x800fdd7c;
+constexpr u32 read_flags = 0x800fdd80;  // bit 0: sector data ends through the DMA callback
+constexpr u32 read_response = 0x800fdd84;
+
+// The file search's words and tables.
+constexpr u32 cached_dir = 0x800fdd3c;     // index of the directory in dir_table, 0 none
+constexpr u32 volume_stamp = 0x800fdd40;   // shell_open_count when path_table was loaded
+constexpr u32 dir_table = 0x80105890;      // 64 file records of 24 bytes
+constexpr u32 path_table = 0x80105e90;     // 128 directory records of 44 bytes
+constexpr u32 search_buffer = 0x80107490;  // one sector
 
 // Words holding register addresses.
 constexpr u32 index_reg_ptr = 0x800fdcec;
@@ -74,6 +96,28 @@ constexpr u32 name_command_issue = 0x800a45f4;
 constexpr u32 text_banner_line = 0x800a4630;
 constexpr u32 text_banner_format = 0x800a463c;
 constexpr u32 name_dma_wait = 0x800a4648;
+constexpr u32 text_path_too_deep = 0x800a4654;
+constexpr u32 text_dir_not_found = 0x800a4670;
+constexpr u32 text_dir_unreadable = 0x800a4688;
+constexpr u32 text_search_trace = 0x800a46a4;
+constexpr u32 text_found_trace = 0x800a46c4;
+constexpr u32 text_file_not_found = 0x800a46d0;
+constexpr u32 text_volume_unreadable = 0x800a46e0;
+constexpr u32 standard_identifier = 0x800a470c;
+constexpr u32 text_not_iso = 0x800a4714;
+constexpr u32 text_path_table_unreadable = 0x800a4744;
+constexpr u32 text_path_table_trace = 0x800a4768;
+constexpr u32 text_path_entry_trace = 0x800a4788;
+constexpr u32 text_path_count_trace = 0x800a479c;
+constexpr u32 text_dir_read_failed = 0x800a47c0;
+constexpr u32 text_dir_read_trace = 0x800a47e0;
+constexpr u32 name_self = 0x800a47fc;    // 2 bytes: the name of a directory's entry 0
+constexpr u32 name_parent = 0x800a4800;  // 3 bytes: the name of entry 1
+constexpr u32 text_dir_entry_trace = 0x800a4804;
+constexpr u32 text_dir_count_trace = 0x800a4820;
+constexpr u32 text_wrong_sector = 0x800a4844;
+constexpr u32 text_shell_open = 0x800a485c;
+constexpr u32 text_read_retry = 0x800a4874;
 
 // Fixed values.
 constexpr u32 wait_vblanks = 960;

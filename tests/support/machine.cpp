@@ -10,7 +10,6 @@
 #include "devices/machine.h"
 #include "devices/spu.h"
 #include "game/engine/cd_file.h"
-#include "game/stream/cd_lib_standin.h"
 #include "runtime/code_sites.h"
 #include "runtime/dispatch.h"
 #include "runtime/test_seam.h"
@@ -30,7 +29,6 @@ CpuContext* test_machine_reset() {
     code_sites_reset(*game_functions.sites);
     frame_tail_reset();
     voice_clips_standin = VoiceClipsStandin{};
-    cd_lib_standin = CdLibStandin{};
     archive_directory_end = 0;
     menu_flames_standin_answer = nullptr;
     pending_load = pending_save = pending_boss_lives = -1;

@@ -76,6 +76,10 @@ TEST(ArchiveDisc, EveryFileReadsBackAsWritten) {
         u32 rounded = (size + 2047) / 2048 * 2048;
         for (u32 i = 0; i < 3 * 2048; i++) ram_write8(buffer + i, poison);
         EXPECT_EQ(m.find(lower(f.name)), rounded);
+        // The library starts no read of 0 sectors (cd_read answers 0), and
+        // the game's reader asks again without end: an empty file is found,
+        // never read.
+        if (size == 0) continue;
         run(m.ctx, cd_file_read_addr, buffer);
         run(m.ctx, cd_file_wait_addr);
         EXPECT_EQ(ram_read32(read_state), 0u);
@@ -93,12 +97,17 @@ TEST(ArchiveDisc, ANameNotInTheArchiveReadsNothing) {
     DiscMachine m("archive_disc_missing");
     for (u32 i = 0; i < 4096; i++) ram_write8(buffer + i, poison);
     EXPECT_EQ(m.find("NOT.HERE"), 0u);
-    run(m.ctx, cd_file_read_addr, buffer);
-    run(m.ctx, cd_file_wait_addr);
-    EXPECT_EQ(ram_read32(read_state), 0u);
-    for (u32 i = 0; i < 4096; i++) ASSERT_EQ(ram_read8(buffer + i), poison) << i;
     ASSERT_EQ(m.fills.size(), 2u);
     EXPECT_EQ(m.fills[0].blue, 255u);
+    // The read that follows asks for 0 sectors, which the library does not
+    // start: the reader sets the location and asks again, without end, and
+    // reads nothing.
+    run(m.ctx, cd_file_read_addr, buffer);
+    for (int i = 0; i < 10; i++) run(m.ctx, cd_sectors_read_addr);
+    EXPECT_NE(ram_read32(read_state), 0u);
+    for (u32 i = 0; i < 4096; i++) ASSERT_EQ(ram_read8(buffer + i), poison) << i;
+    ASSERT_GT(m.fills.size(), 2u);
+    EXPECT_EQ(m.fills.back().red, 255u);
 }
 
 TEST(ArchiveDisc, SectorsTheImageLacksAreRetriedInRed) {
@@ -110,7 +119,12 @@ TEST(ArchiveDisc, SectorsTheImageLacksAreRetriedInRed) {
     directory_put(dir);
     EXPECT_EQ(m.find("BEYOND"), 2048u);
     run(m.ctx, cd_file_read_addr, buffer);
-    for (int i = 0; i < 2 + 5; i++) run(m.ctx, cd_sectors_read_addr);  // location, read, five failed polls
+    run(m.ctx, cd_sectors_read_addr);  // location
+    run(m.ctx, cd_sectors_read_addr);  // read
+    // The library restarts the read until 1,200 frames have passed; from then
+    // on each poll fails.
+    cd_test::time_passes(m.ctx, 1201ull * frame_cycles);
+    for (int i = 0; i < 5; i++) run(m.ctx, cd_sectors_read_addr);  // five failed polls
     EXPECT_EQ(ram_read32(read_state), 1u);                             // started over
     EXPECT_EQ(m.fills.size(), 10u);
     for (const doubles::Fill& f : m.fills) EXPECT_EQ(f.red, 255u);

@@ -79,6 +79,29 @@ inline void library_texts() {
     put_text(text_banner_format, "lib %s\n");
     put_text(banner_argument, "1.0");
     put_text(name_dma_wait, "dma");
+    // The file search's and the reads'.
+    put_text(text_path_too_deep, "path %s: %d levels\n");
+    put_text(text_dir_not_found, "dir of %s not found\n");
+    put_text(text_dir_unreadable, "dir unreadable\n");
+    put_text(text_search_trace, "search %s\n");
+    put_text(text_found_trace, "found %s\n");
+    put_text(text_file_not_found, "%s not found\n");
+    put_text(text_volume_unreadable, "volume unreadable\n");
+    put_text(standard_identifier, "CD001");
+    put_text(text_not_iso, "not ISO 9660\n");
+    put_text(text_path_table_unreadable, "path table at %d unreadable\n");
+    put_text(text_path_table_trace, "path table\n");
+    put_text(text_path_entry_trace, "%d:%d<%d %s\n");
+    put_text(text_path_count_trace, "%d dirs\n");
+    put_text(text_dir_read_failed, "dir read failed\n");
+    put_text(text_dir_read_trace, "dir read\n");
+    put_text(name_self, ".");
+    put_text(name_parent, "..");
+    put_text(text_dir_entry_trace, "%02x:%02x:%02x %d %s\n");
+    put_text(text_dir_count_trace, "%d files\n");
+    put_text(text_wrong_sector, "wrong sector");
+    put_text(text_shell_open, "shell open");
+    put_text(text_read_retry, "read retry");
 }
 
 inline void library_game_data() {
@@ -113,6 +136,7 @@ inline void library_game_data() {
     ram_write32(dma3_block_ptr, 0x1f8010b4);
     ram_write32(dma3_channel_ptr, 0x1f8010b8);
     for (u32 i = 0; i < 5; i++) ram_write32(cause_table + 4 * i, case_labels[i]);
+    ram_write32(volume_stamp, 0xffffffffu);  // no volume loaded yet
     library_texts();
 }
 
