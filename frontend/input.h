@@ -16,3 +16,6 @@ void controllers_handle_event(const SdlEvent& event);
 void input_mouse_event(const SdlEvent& event);
 // True once after something asked for the controls screen (clears the request).
 bool take_controls_screen_request();
+// True while the rewind control is held (its binding, or a scripted rewind
+// entry covering the current emulated frame).
+bool input_rewind_held();

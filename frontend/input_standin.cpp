@@ -1,8 +1,10 @@
 // Stand-in until host input lands: a plugged-in pad on port 0 with nothing
 // pressed (unless a test presses buttons) and the sticks centred; nothing on
 // port 1.
+#include "frontend/frontend.h"
 #include "frontend/input.h"
 #include "frontend/input_standin.h"
+#include "frontend/scripted_input.h"
 
 InputStandin input_standin;
 
@@ -19,4 +21,13 @@ bool take_controls_screen_request() {
     bool requested = input_standin.controls_request;
     input_standin.controls_request = false;
     return requested;
+}
+
+bool input_rewind_held() {
+    if (input_standin.rewind_held) return true;
+    const u64 f = emulated_frame_count();
+    for (const PressEntry& e : press_entries) {
+        if (e.buttons == 0 && f >= e.first && f < e.end) return true;
+    }
+    return false;
 }

@@ -20,8 +20,10 @@
 #include "runtime/replacement_hooks.h"
 #include "runtime/reset_after_load.h"
 #include "services/chapters.h"
+#include "services/rewind.h"
 #include "services/save_state.h"
 #include "services/state_resume.h"
+#include "services/voice_clips.h"
 
 s32 pending_load = -1;
 s32 pending_save = -1;
@@ -75,6 +77,7 @@ void refuse(const char* line, const std::string& path) {
     deadline_refresh(ctx);
     card_write_image(memory_card(0));
     audio_flush();
+    voice_reset_after_load(1);
     show_toast(n >= 1000 ? "Chapter " + std::to_string(n - 999) + " loaded" : "State " + std::to_string(n) + " loaded");
     if (pending_boss_lives >= 0) {
         game_write32(ctx, lives_count, u32(pending_boss_lives));
@@ -85,6 +88,7 @@ void refuse(const char* line, const std::string& path) {
     replacement_hooks.vram_written(0, 0, 1024, 512);
     resume_address = resume;
     resume_pending = 1;
+    rewind_reset();
     reset_after_load();
     throw StateLoaded{};
 }

@@ -11,3 +11,7 @@ void voice_track_sector(u32 lba, u32 channel);
 // then holds the first sector on that channel past the clip. False, with
 // `end_sector` unchanged, otherwise.
 bool voice_clip_from_sector(u32 lba, u32 channel, u32& end_sector);
+// Forgets what belongs to the game heap and RAM before a reset: the short
+// form (full 0) at the entry of the game's level run, the full form (full 1)
+// after a state load or a rewind step.
+void voice_reset_after_load(u8 full);

@@ -45,3 +45,8 @@ bool voice_clip_from_sector(u32 lba, u32 channel, u32& end_sector) {
     }
     return false;
 }
+
+void voice_reset_after_load(u8 full) {
+    voice_clips_standin.resets++;
+    voice_clips_standin.last_reset_full = full;
+}

@@ -19,5 +19,7 @@ struct VoiceClipsStandin {
     u64 tracked = 0;      // calls of voice_track_sector
     u32 last_lba = 0;     // the arguments of the last of them
     u32 last_channel = 0;
+    u64 resets = 0;       // calls of voice_reset_after_load
+    u8 last_reset_full = 0;
 };
 extern VoiceClipsStandin voice_clips_standin;

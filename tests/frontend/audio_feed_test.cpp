@@ -16,7 +16,7 @@
 #include "platform/audio_queue.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_layer.h"
-#include "services/rewind_standin.h"
+#include "services/rewind.h"
 #include "tests/support/frame_tail_view.h"
 #include "tests/support/machine.h"
 
@@ -111,7 +111,7 @@ protected:
     void TearDown() override {
         sdl_audio_close(audio_stream);
         audio_stream = nullptr;
-        rewind_standin_active = false;
+        rewind_stepping = 0;
         frame_tail_reset();
         sdl_stop();
     }
@@ -144,7 +144,7 @@ TEST_F(AudioFeedTest, UnderrunsDropsAndSilence) {
     fast_forward = 1;
     audio_feed(frames.data(), 735);
     fast_forward = 0;
-    rewind_standin_active = true;
+    rewind_stepping = 1;
     audio_feed(frames.data(), 735);
     EXPECT_EQ(queued(), 0u);
     EXPECT_EQ(audio_underruns, 1);
