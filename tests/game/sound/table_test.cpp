@@ -7,6 +7,9 @@
 #include "game/sound/seq_events.h"
 #include "game/sound/seq_lookup.h"
 #include "game/sound/seq_notes.h"
+#include "game/sound/seq_open.h"
+#include "game/sound/seq_playback.h"
+#include "game/sound/seq_tick.h"
 #include "game/sound/seq_reset.h"
 #include "game/sound/seq_voice_bend.h"
 #include "game/sound/seq_voice_choose.h"
@@ -62,12 +65,28 @@ const Entry sound_entries[] = {
     {0x80092e5c, seq_volume_right_get},     {0x80092f5c, seq_tones_for_key},
     {0x8009159c, seq_voice_choose},         {0x8009254c, seq_voice_bend},
     {0x80092ea4, seq_voices_key_off},       {0x80091f6c, seq_voice_clear},
+    // Open, playback control and the tick.
+    {0x8008e14c, seq_open},                 {0x8008e21c, seq_header_read},
+    {0x8008e70c, seq_spu_quit},             {0x8008dd9c, seq_handle_release},
+    {0x8008df18, seq_close},                {0x8008df3c, seq_close_alt},
+    {0x8008e56c, seq_pause_record},         {0x8008e638, seq_pause},
+    {0x8008e660, seq_pause_sub},            {0x8008e68c, seq_play},
+    {0x8008e6c4, seq_play_sub},             {0x8008e72c, seq_replay_record},
+    {0x8008e7c8, seq_replay},               {0x8008e7f0, seq_replay_sub},
+    {0x8008e81c, seq_play_record},          {0x8008ee7c, seq_stop_record},
+    {0x8008effc, seq_stop},                 {0x8008f024, seq_stop_sub},
+    {0x8008f4dc, seq_set_volume_sub},       {0x8008f56c, seq_set_volume},
+    {0x8008f5d4, seq_set_volume_sub_alt},   {0x8008f664, seq_get_volume_sub},
+    {0x8008cffc, seq_tick},                 {0x8008d26c, seq_volume_fade_step},
+    {0x8008d47c, seq_pause_serve},          {0x8008d51c, seq_advance_sub},
+    {0x8008d54c, seq_advance_record},       {0x8008dd3c, seq_resume_serve},
+    {0x8008f69c, seq_tempo_change_step},
 };
 
 }  // namespace
 
 TEST(SoundTable, EveryEntryIsRegisteredAtItsAddress) {
-    EXPECT_EQ(std::size(sound_entries), 67u);
+    EXPECT_EQ(std::size(sound_entries), 96u);
     function_map_build(game_functions.entries, game_functions.header.count);
     for (const Entry& e : sound_entries) {
         EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
