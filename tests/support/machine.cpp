@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -48,11 +50,35 @@ void test_functions(std::initializer_list<FunctionTableEntry> entries) {
     function_map_build(v.data(), u32(v.size()));
 }
 
+namespace {
+
+// The folders test_temp_dir made, removed when the process that made them ends
+// (a forked child leaves its parent's folders alone). Disc images of tens of
+// megabytes are written there, once per test process.
+struct TempDirs {
+    pid_t owner = ::getpid();
+    std::vector<std::filesystem::path> paths;
+    ~TempDirs() {
+        if (::getpid() != owner) return;
+        std::error_code ec;
+        for (const auto& p : paths) std::filesystem::remove_all(p, ec);
+    }
+};
+
+TempDirs& temp_dirs() {
+    static TempDirs dirs;
+    return dirs;
+}
+
+}  // namespace
+
 std::string test_temp_dir(const std::string& name) {
     namespace fs = std::filesystem;
     fs::path p = fs::temp_directory_path() / ("corvanix_test_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
+    TempDirs& dirs = temp_dirs();
+    if (std::find(dirs.paths.begin(), dirs.paths.end(), p) == dirs.paths.end()) dirs.paths.push_back(p);
     return p.string();
 }
 
