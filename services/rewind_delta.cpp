@@ -24,6 +24,15 @@ bool equal8(const u8* a, const u8* b) {
     return x == y;
 }
 
+// True when all 8 bytes at a and b differ: no zero byte in their XOR.
+bool differ8(const u8* a, const u8* b) {
+    u64 x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    const u64 v = x ^ y;
+    return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) == 0;
+}
+
 }  // namespace
 
 void rewind_delta_build(const std::vector<u8>& older, const std::vector<u8>& newer, std::vector<u8>& delta) {
@@ -35,6 +44,10 @@ void rewind_delta_build(const std::vector<u8>& older, const std::vector<u8>& new
     size_t p = 0;  // the end of the previous run
     while (true) {
         size_t i = p;
+        // Long equal stretches go by in blocks (the library's comparison),
+        // then 8 bytes at a time.
+        constexpr size_t block = 256;
+        while (i + block <= common && std::memcmp(o + i, n + i, block) == 0) i += block;
         while (i + 8 <= common && equal8(o + i, n + i)) i += 8;
         while (i < common && o[i] == n[i]) i++;
         if (i >= common) break;
@@ -43,6 +56,12 @@ void rewind_delta_build(const std::vector<u8>& older, const std::vector<u8>& new
         const size_t start = i;
         size_t equal = 0;
         while (i < common && equal < 8) {
+            // 8 bytes that all differ end no run and leave no equal bytes.
+            if (i + 8 <= common && differ8(o + i, n + i)) {
+                equal = 0;
+                i += 8;
+                continue;
+            }
             equal = o[i] == n[i] ? equal + 1 : 0;
             i++;
         }
