@@ -138,6 +138,7 @@ struct ScriptedPad {
     u8 read[6] = {0xff, 0xff, 0x80, 0x80, 0x80, 0x80};
     std::vector<u8> map;                               // the last 0x4D's six bytes
     u8 lock = 0;
+    u32 bad_ids = 0;                                   // frames answered with the ID 0x03
 
     u8 command = 0;
     u8 data[6] = {};
@@ -203,6 +204,10 @@ struct ScriptedPad {
             } else if (position == 1) {
                 begin(b);
                 reply = id();
+                if (bad_ids > 0) {
+                    bad_ids--;
+                    reply = 0x03;
+                }
                 ack = true;
             } else if (position == 2) {
                 reply = 0x5a;
@@ -215,6 +220,41 @@ struct ScriptedPad {
                 reply = i < 6 ? data[i] : 0xff;
                 ack = i + 1 < length;
                 if (!ack) finish();
+            }
+            return true;
+        };
+        return p;
+    }
+};
+
+// A multitap adaptor on port 1 (port 2 answers nothing): the ID 0x80 and four
+// slot blocks of eight bytes, each slot answering with its block whatever it
+// was sent; a frame without the tap byte 1 is not answered past the ID. Every
+// slot block sent is kept, frame by frame.
+struct ScriptedTap {
+    std::array<std::array<u8, 8>, 4> blocks{};
+    std::vector<std::array<std::array<u8, 8>, 4>> sent;
+
+    SioPeer peer() {
+        SioPeer p;
+        p.answer = [this](u32 port, u32 position, u8 b, u8& reply, bool& ack) {
+            reply = 0xff;
+            ack = false;
+            if (port != 0) return true;
+            if (position == 0) {
+                ack = b == 0x01;
+            } else if (position == 1) {
+                reply = 0x80;
+                ack = true;
+            } else if (position == 2) {
+                reply = 0x5a;
+                ack = b == 0x01;
+                if (ack) sent.push_back({});
+            } else {
+                u32 i = position - 3;
+                sent.back()[i / 8][i % 8] = b;
+                reply = blocks[i / 8][i % 8];
+                ack = i < 31;
             }
             return true;
         };
