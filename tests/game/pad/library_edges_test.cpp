@@ -221,3 +221,66 @@ TEST(PadLibraryEdges, ChannelLookUpsByControllerCode) {
     for (const auto& [channel, code] : addresses) EXPECT_EQ(run(ctx, channel_address, channel), code) << std::hex << channel;
     EXPECT_EQ(ram_read32(padw::channel_address_fn), channel_address);
 }
+
+namespace {
+
+const std::array<u8, 8> pad_a = {0x41, 0x5a, 0xef, 0xff, 0xff, 0xff, 0xff, 0xff};
+const std::array<u8, 8> pad_b = {0x41, 0x5a, 0xff, 0xbf, 0xff, 0xff, 0xff, 0xff};
+const std::array<u8, 8> no_pad = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+
+}  // namespace
+
+TEST(PadLibraryEdges, AMultitapWithTwoPadsFillsEachSlotsBlockAndMatchesRepliesToTheFrameBefore) {
+    CpuContext* ctx = library_reset();
+    ScriptedTap tap;
+    tap.blocks = {pad_a, pad_b, no_pad, no_pad};
+    sio_peer_set(tap.peer());
+    wire_watch();
+    std::vector<u8> slot0_states;
+    for (u32 f = 0; f < 6; f++) {
+        vblank(ctx);
+        slot0_states.push_back(state(slot_channel(0, 0)));
+    }
+    // The adaptor: 0x00, 0x80; slots 0 and 1 with their pads' blocks; the
+    // empty slots keep "no controller".
+    std::vector<u8> expected = {0x00, 0x80};
+    for (const auto& b : {pad_a, pad_b}) {
+        expected.insert(expected.end(), {0x00, 0x41});
+        expected.insert(expected.end(), b.begin() + 2, b.end());
+    }
+    for (u32 k = 0; k < 2; k++) expected.insert(expected.end(), {0xff, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(bytes_at(user1, 34), expected);
+    EXPECT_EQ(ram_read8(port1 + padw::ch_kind), 8);
+    // Entering configuration on the adaptor itself failed at once: given up.
+    EXPECT_EQ(wire[1], (Wire{0x43, 0x01}));
+    EXPECT_EQ(state(port1), 255);
+    EXPECT_EQ(result(port1), 2);
+    // The multitap frames (all but the second): slot 0's 0x43 goes out in the
+    // third frame; its answer comes in the fourth and is taken at the fifth
+    // vertical blank (state 2); the probe's answer, a read, identifies it again.
+    std::vector<u8> slot0_commands;
+    for (const auto& frame_blocks : tap.sent) slot0_commands.push_back(frame_blocks[0][0]);
+    EXPECT_EQ(slot0_commands, (std::vector<u8>{0x42, 0x43, 0x42, 0x42, 0x42}));
+    EXPECT_EQ(tap.sent[1][0][2], 0x01);
+    EXPECT_EQ(slot0_states, (std::vector<u8>{0, 1, 1, 1, 2, 1}));
+    EXPECT_EQ(ram_read32(slot_channel(0, 0) + padw::ch_fail_count), 0u);
+    // An empty slot's second byte (0xFF) counts as a failed frame.
+    EXPECT_GE(ram_read32(slot_channel(0, 2) + padw::ch_fail_count), 3u);
+    EXPECT_EQ(state(slot_channel(0, 2)), 0);
+}
+
+TEST(PadLibraryEdges, ASlotStillInConfigurationModeIsToldToLeaveIt) {
+    CpuContext* ctx = library_reset();
+    ScriptedTap tap;
+    std::array<u8, 8> configuring = {0xf3, 0x5a, 0, 0, 0, 0, 0, 0};
+    tap.blocks = {pad_a, no_pad, no_pad, configuring};
+    sio_peer_set(tap.peer());
+    for (u32 f = 0; f < 8; f++) vblank(ctx);
+    bool told = false;
+    for (const auto& frame_blocks : tap.sent)
+        told = told || (frame_blocks[3][0] == 0x43 && frame_blocks[3][2] == 0x00);
+    EXPECT_TRUE(told);
+    // Nothing is published for a configuration-mode answer.
+    EXPECT_EQ(ram_read8(slot_channel(0, 3) + padw::ch_kind), 0);
+    EXPECT_EQ(bytes_at(user1 + 26, 2), (std::vector<u8>{0xff, 0x00}));
+}
