@@ -14,7 +14,7 @@ namespace {
 File sound_file() {
     File f;
     f.objects = {{0, 1, 2, 3, 1}};
-    f.models = {model(0x71, {{1, 24, 1}, {0, 8}}), model(0x72, {{0, 12}})};
+    f.models = {model(0x71, {{1, 24, 1}, {0, 20}}), model(0x72, {{0, 20}})};
     f.resources = {0x90, 0x91};
     f.palettes16 = {{0x900}};
     f.images = {{0, 16, 0x900, 0, 8, 8}, {0, 16, 0x900, 1, 8, 4}};

@@ -19,7 +19,7 @@ constexpr u32 anim_tag = 42, sprite_tag = 69, colour_tag = 0x73424752;
 File two_image_file() {
     File f;
     f.objects = {{0, 1, 2, 3, 1}, {0, 4, 5, 6, 0}};
-    f.models = {model(0xaaaa0001, {{1, 28, 1}, {0, 12}, {3, 24, 0}}), model(0xaaaa0002, {{0, 8}})};
+    f.models = {model(0xaaaa0001, {{1, 28, 1}, {0, 20}, {3, 32, 0}}), model(0xaaaa0002, {{0, 20}})};
     f.models[0].first = 2;
     f.models[0].second = 1;
     f.resources = {0x5000, 0x6001};
@@ -81,7 +81,8 @@ TEST(ModelSetUnpack, AFileBecomesItsSetInPlace) {
     // their word; the walk steps by size & ~3 past the two tables.
     const u32 p0 = b + l.models[0] + 32 + 8 * 3;
     EXPECT_EQ(ram_read32(p0 + 20), r1);
-    EXPECT_EQ(ram_read32(p0 + 28 + 12 + 20), r0);
+    // A polygon of kind 3 then takes its record's palette and origin.
+    EXPECT_EQ(ram_read32(p0 + 28 + 20 + 20) >> 16, ram_read16(r0 + 2));
     // Images: 4-bit 24 x 10 (24 pixels, 6 columns) and 8-bit 40 x 8 (20 columns).
     ASSERT_EQ(draw2d_test::uploads.size(), 4u);  // two palettes, two images
     const draw2d_test::Rect a = draw2d_test::uploads[2].rect, c = draw2d_test::uploads[3].rect;
