@@ -10,10 +10,13 @@ namespace {
 u32 state(CpuContext* ctx, u32 c) { return lbu(ctx, c + padw::ch_cfg_state); }
 u32 reply_byte(CpuContext* ctx, u32 c, u32 i) { return lbu(ctx, lw(ctx, c + padw::ch_rx_buf) + i); }
 
-// The next combination data byte, while any is missing.
+// The next combination data byte, while any is missing. A byte that would
+// land past the channel's description area (a controller whose description
+// answers give more bytes than its probe answers did) is counted but not
+// stored, so that it cannot overwrite the channel's other fields.
 void comb_byte(CpuContext* ctx, u32 c, u32 b) {
     u32 cursor = lw(ctx, padw::comb_cursor);
-    sb(ctx, cursor, b);
+    if (cursor < c + padw::ch_desc_area + padw::desc_area_size) sb(ctx, cursor, b);
     sw(ctx, padw::comb_cursor, cursor + 1);
     sb(ctx, c + padw::ch_query_flag, lbu(ctx, c + padw::ch_query_flag) - 1);
     charge(ctx, 8);

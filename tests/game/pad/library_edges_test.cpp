@@ -63,6 +63,27 @@ TEST(PadLibraryEdges, ATenByteCombinationComesFromOne0x47AndTwo0x4B) {
     EXPECT_EQ(tail(6), (std::vector<Wire>{{0x47, 0}, {0x4b, 0}, {0x4b, 0}, {0x43, 0}, {0x42, 0}, {0x42, 0}}));
 }
 
+TEST(PadLibraryEdges, ACombinationLongerThanTheProbeSaidStaysInsideTheDescriptionArea) {
+    ScriptedPad sp;
+    sp.combinations = {{1, 2}};                                  // probed: 32 bytes
+    sp.later_combinations = {std::vector<u8>(200, 0x5c)};        // described: 200 bytes
+    CpuContext* ctx = configured(sp, 60);
+    (void)ctx;
+    u32 area_end = port1 + padw::ch_desc_area + padw::desc_area_size;
+    u32 combs = ram_read32(port1 + padw::ch_comb_table);
+    EXPECT_EQ(ram_read8(combs), 200);
+    EXPECT_EQ(ram_read8(area_end - 1), 0x5c);
+    // The fields after the area keep their values.
+    EXPECT_EQ(ram_read8(port1 + padw::ch_mode_count), 2);
+    EXPECT_EQ(ram_read8(port1 + padw::ch_mode_current), 1);
+    EXPECT_EQ(ram_read8(port1 + padw::ch_kind), 7);
+    EXPECT_EQ(ram_read8(port1 + padw::ch_act_count), 2);
+    EXPECT_EQ(ram_read8(port1 + padw::ch_comb_count), 1);
+    EXPECT_EQ(ram_read32(port2 + padw::ch_owner), port2);
+    EXPECT_EQ(state(port1), 255);
+    EXPECT_EQ(result(port1), 6);
+}
+
 TEST(PadLibraryEdges, AnActuatorNamedFewerTimesThanItsEntryAsksGetsNone) {
     ScriptedPad sp;
     sp.actuators = {{1, 2, 2, 10}, {1, 1, 1, 20}};  // actuator 0 wants two bytes
@@ -194,6 +215,16 @@ TEST(PadLibraryEdges, AnEmptyPort2OnlyCountsItsFailures) {
     EXPECT_EQ(state(port2), 0);
     EXPECT_EQ(result(port2), 0);
     EXPECT_EQ(bytes_at(user2, 2), (std::vector<u8>{0xff, 0x00}));
+}
+
+TEST(PadLibraryEdges, TheActuatorBufferIsStoredWithItsCountCutToAByte) {
+    CpuContext* ctx = library_reset();
+    run(ctx, 0x8009cc0c, 0x10, 0x80100900, 0x102);  // pad_act_buffer_set, port 2
+    EXPECT_EQ(ram_read32(port2 + padw::ch_act_buf), 0x80100900u);
+    EXPECT_EQ(ram_read8(port2 + padw::ch_act_len), 2);
+    run(ctx, 0x8009cc0c, 0x00, 0x80100a00, 0);
+    EXPECT_EQ(ram_read32(port1 + padw::ch_act_buf), 0x80100a00u);
+    EXPECT_EQ(ram_read8(port1 + padw::ch_act_len), 0);
 }
 
 TEST(PadLibraryEdges, ChannelLookUpsByControllerCode) {

@@ -135,6 +135,8 @@ struct ScriptedPad {
     std::vector<u16> mode_ids = {0x0004, 0x0007};
     std::vector<std::array<u8, 4>> actuators = {{1, 2, 0, 10}, {1, 1, 1, 20}};
     std::vector<std::vector<u8>> combinations = {{0, 1}};
+    std::vector<std::vector<u8>> later_combinations;  // answered from the second 0x47 on, when given
+    u32 comb_answers = 0;
     u8 read[6] = {0xff, 0xff, 0x80, 0x80, 0x80, 0x80};
     std::vector<u8> map;                               // the last 0x4D's six bytes
     u8 lock = 0;
@@ -175,6 +177,7 @@ struct ScriptedPad {
         } else if (command == 0x46 && b < actuators.size()) {
             for (u32 i = 0; i < 4; i++) data[2 + i] = actuators[b][i];
         } else if (command == 0x47 && b < combinations.size()) {
+            if (comb_answers++ > 0 && !later_combinations.empty()) combinations = later_combinations;
             comb = b;
             comb_sent = 0;
             const std::vector<u8>& c = combinations[b];
