@@ -159,5 +159,17 @@ constexpr u32 effects_level = 0x800ecc7a;       // s16: 0x4000 = full
 constexpr u32 effect_rows = 0x800e53a8;         // SoundEffectRow: u32 sound word, u8 note
 constexpr u32 effect_row_bytes = 8;
 constexpr u32 effect_pitches = 0x80100738;      // 24 x u16: the pitch each voice was started with
+constexpr u32 music_data_block = 0x800ff6a8;    // heap block of the sequence data, 0 = none
+constexpr u32 music_handle = 0x800ff6ac;        // s16 sequence handle, -1 = none
+constexpr u32 sound_paused = 0x800ff6b0;        // 1 while every sound is paused
+constexpr u32 music_suspended = 0x800ff6b4;     // 1: the next resume continues the piece
+constexpr u32 music_stopped = 0x800ff6b8;       // 1: the next resume plays it from its start
+constexpr u32 sound_script_word = 0x800ff6bc;   // u32, kept for the scripts
+constexpr u32 reverb_depth_delay = 0x800ff6cc;  // u32 sound-service calls until the depth is set
+constexpr u32 music_resume_skip = 0x800ffc20;   // 1: the resume of all sound leaves the music
+constexpr u32 music_level = 0x800ecc78;         // s16: the music volume, 0-127
+constexpr u32 voice_saved_left = 0x800e5ba8;    // 24 x u16
+constexpr u32 voice_saved_right = 0x800e5bd8;   // 24 x u16
+constexpr u32 record_area = 0x80100688;         // the game's one sequence record
 
 }  // namespace seq

@@ -93,7 +93,9 @@ TEST(SeqOpen, TempoAndResolutionGiveTheStep) {
         EXPECT_EQ(ram_read32(record0 + rec::tempo), c.bpm) << c.tempo;
         EXPECT_EQ(ram_read16(record0 + rec::resolution), c.resolution);
         EXPECT_EQ(ram_read16(record0 + rec::timing), c.timing) << c.resolution << " " << c.tempo;
-        if (c.tempo != 7) EXPECT_EQ(ram_read16(record0 + rec::step), c.step) << c.resolution << " " << c.tempo;
+        if (c.tempo != 7) {
+            EXPECT_EQ(ram_read16(record0 + rec::step), c.step) << c.resolution << " " << c.tempo;
+        }
         EXPECT_EQ(ram_read16(record0 + rec::open_step), ram_read16(record0 + rec::step));
     }
 }

@@ -7,7 +7,11 @@
 #include "game/sound/seq_events.h"
 #include "game/sound/seq_lookup.h"
 #include "game/sound/seq_notes.h"
+#include "game/sound/music_load.h"
 #include "game/sound/seq_open.h"
+#include "game/sound/seq_setup.h"
+#include "game/sound/seq_tick_drivers.h"
+#include "game/sound/sound_system.h"
 #include "game/sound/seq_playback.h"
 #include "game/sound/seq_tick.h"
 #include "game/sound/seq_reset.h"
@@ -81,15 +85,36 @@ const Entry sound_entries[] = {
     {0x8008d47c, seq_pause_serve},          {0x8008d51c, seq_advance_sub},
     {0x8008d54c, seq_advance_record},       {0x8008dd3c, seq_resume_serve},
     {0x8008f69c, seq_tempo_change_step},
+    // Start-up, tick drivers, music, pause and reverb.
+    {0x800698fc, sound_init},               {0x8006994c, sound_start},
+    {0x8006a2f8, sound_shutdown},           {0x8008e10c, seq_init},
+    {0x8008e93c, seq_input_switch_set},     {0x8008f05c, seq_input_volume_set},
+    {0x8008f16c, seq_table_setup},          {0x800936ac, seq_voice_count_set},
+    {0x8008ec4c, seq_tick_start},           {0x8008f38c, seq_tick_mode_set},
+    {0x8008e9fc, seq_tick_install},         {0x8008ec2c, seq_tick_install_irq},
+    {0x8008df6c, seq_tick_remove},          {0x8008ec6c, seq_tick_vblank_handler},
+    {0x8008ecb8, seq_tick_half_rate_handler}, {0x80069bc4, music_load},
+    {0x80069a94, music_release},            {0x8006a3c4, music_suspend},
+    {0x8006a3f0, music_stop_rewind},        {0x8006a428, music_resume},
+    {0x8006a0fc, music_flags_reset},        {0x8006a114, sound_pause_all},
+    {0x8006a1dc, sound_resume_all},         {0x8006a334, reverb_set},
+    {0x8006a384, reverb_on},                {0x8006a3a4, reverb_off},
+    {0x8006a4a0, reverb_depth_set},         {0x8006a0ec, sound_resume_music_skip},
+    {0x8006a490, sound_script_word_set},
 };
 
 }  // namespace
 
 TEST(SoundTable, EveryEntryIsRegisteredAtItsAddress) {
-    EXPECT_EQ(std::size(sound_entries), 96u);
+    EXPECT_EQ(std::size(sound_entries), 125u);
     function_map_build(game_functions.entries, game_functions.header.count);
     for (const Entry& e : sound_entries) {
         EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
         EXPECT_EQ(function_map_lookup(e.address & 0x1FFFFFFF), e.native) << std::hex << e.address;
+    }
+    // The tick-mode setter's six cases, each an entry of its own.
+    for (u32 label : {0x8008f410u, 0x8008f434u, 0x8008f454u, 0x8008f464u, 0x8008f474u, 0x8008f48cu}) {
+        EXPECT_NE(function_map_lookup(label), nullptr) << std::hex << label;
+        EXPECT_NE(function_map_lookup(label), seq_tick_mode_set) << std::hex << label;
     }
 }
