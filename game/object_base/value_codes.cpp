@@ -6,6 +6,7 @@
 #include "game/object_base/spawned_fields.h"
 #include "game/object_core/actor_object.h"
 #include "game/script/level_entry_reads.h"
+#include "runtime/log.h"
 
 using namespace kit;
 namespace ao = actor_object;
@@ -14,6 +15,14 @@ namespace ao = actor_object;
 FRAME_CHOSEN(value_by_index, 40, s0, 32, ra, 36);
 
 namespace {
+
+// Level-entry value codes being evaluated, one inside another.
+u32 nesting = 0;
+
+struct Nested {
+    Nested() { nesting++; }
+    ~Nested() { nesting--; }
+};
 
 // v1 = the stream pointer's halfword, the pointer moved past it.
 void stream_halfword(CpuContext* ctx) {
@@ -149,7 +158,16 @@ MIPS_LABEL(0x8004d4a0)
     move(ctx, v0, v1);
     charge(ctx, 4);
     if ((ctx->r[a1] & spawned::code_property) != 0) {
-        class_call(ctx, ctx->r[s0], spawned::entry_value_code, 0x8004d4dc);
+        // Each level reads one more halfword of the stream, so a stream of
+        // such codes would nest as deep as it is long, the console's stack and
+        // the host's with it: past the limit the operand stands as read.
+        if (nesting >= value_codes::nesting_limit) {
+            log_line(log_core, "object %08X: value codes nested %u deep at stream %08X; operand %04X taken as read",
+                     ctx->r[s0], nesting, lw(ctx, ctx->r[s0] + spawned::stream) - 2, ctx->r[a1]);
+        } else {
+            Nested level;
+            class_call(ctx, ctx->r[s0], spawned::entry_value_code, 0x8004d4dc);
+        }
         charge(ctx, 1);
     }
     set(ctx, a0, ctx->r[v0] & 0xffff);

@@ -34,5 +34,8 @@ constexpr u32 table = 0x800a2cb8;  // one label word per code
 constexpr u32 jump_site = 0x8004d2e8;
 constexpr u32 movie_frame = 0x800ff274;
 constexpr u32 distance_cap = 0x1fff;
+// Level-entry value codes whose operand is itself evaluated may nest; past
+// this depth the operand is taken as it stands.
+constexpr u32 nesting_limit = 32;
 
 }  // namespace value_codes

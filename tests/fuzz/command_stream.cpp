@@ -5,14 +5,19 @@
 // step returns in bounded time with the stack balanced, and nothing is
 // written outside the actor's record and what its indexes can reach (the
 // parameters, counters and variable table), the random state and the stack.
+// (A stream may overwrite the table's address in the record through the
+// parameter table; variables set after that land wherever it points, as on
+// the console, and such a run is only held to the first two properties.)
 //
 // Input: a byte of variable-table columns, 8 bytes picking the property
 // table's labels, 8 the value table's, 4 the listed enemy's own table's
 // (each table cycles through its picks), then the stream's halfwords.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/math/probes.h"
+#include "game/object_base/object_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/memory.h"
 #include "runtime/test_seam.h"
@@ -29,7 +34,7 @@ constexpr u32 player = 0x80138000;
 constexpr u32 stream = 0x80180000;
 constexpr u32 stream_max = 1024;       // bytes of stream taken from the input
 constexpr u32 stack_top = 0x801fff00;
-constexpr u32 stack_reach = 0x1000;
+constexpr u32 stack_reach = 0x4000;   // value codes nest at most 32 deep
 constexpr u32 random_state = 0x800ffc14;
 
 const u32 prop_labels[] = {0x8004d020, 0x8004d044, 0x8004d070, 0x8004d088, 0x8004d0a0, 0x8004d0b8, 0x8004d0fc,
@@ -46,13 +51,34 @@ void table_put(u32 table, u32 count, const std::vector<u8>& picks, const u32 (&l
     for (u32 i = 0; i < count; i++) ram_write32(table + 4 * i, labels[picks.empty() ? 0 : picks[i % picks.size()] % N]);
 }
 
-bool allowed(u32 a) {
-    const u32 x = 0x80000000 | a;
-    return (x >= object && x < object + object_reach) || (x >= vars && x < vars + vars_reach) ||
-           (x >= stack_top - stack_reach && x < stack_top) || (x >= random_state && x < random_state + 12);
+// The RAM offsets a stream may change, in address order: the random state,
+// the actor's record with what its indexes reach, the variable table and the
+// stack.
+const std::pair<u32, u32> writable[] = {
+    {random_state & ram_mask, (random_state & ram_mask) + 12},
+    {object & ram_mask, (object & ram_mask) + object_reach},
+    {vars & ram_mask, (vars & ram_mask) + vars_reach},
+    {(stack_top & ram_mask) - stack_reach, stack_top & ram_mask},
+};
+
+// The first changed byte outside the writable ranges, or ram_size.
+u32 first_stray_write(const std::vector<u8>& before) {
+    u32 from = 0;
+    auto check = [&](u32 to) -> u32 {
+        if (std::memcmp(ram + from, before.data() + from, to - from) != 0)
+            for (u32 a = from; a < to; a++)
+                if (ram[a] != before[a]) return a;
+        return ram_size;
+    };
+    for (auto [start, end] : writable) {
+        if (u32 a = check(start); a != ram_size) return a;
+        from = end;
+    }
+    return check(ram_size);
 }
 
 std::vector<u8> before(ram_size);
+bool table_moved = false;
 
 std::vector<u8> input(u8 columns, std::vector<u8> picks, const std::vector<u16>& halfwords) {
     FuzzWriter w;
@@ -69,6 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CpuContext* ctx = [] {
         CpuContext* c = fuzz_game_machine();
         seam_replace(segment_probe_addr, [](CpuContext* x) { x->r[2] = 1; });
+        seam_replace(object_var_set_addr, [](CpuContext* x) {
+            if (ram_read32(x->r[4] + 448) != vars) table_moved = true;
+            object_var_set(x);
+        });
         return c;
     }();
     FuzzReader r{data, size};
@@ -98,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (u32 i = 0; i < stream_max + 64; i += 2) ram_write16(stream + i, 0x4100);
     for (u32 i = 0; i < body.size(); i++) ram_write8(stream + i, body[i]);
     std::memcpy(before.data(), ram, ram_size);
+    table_moved = false;
 
     u32 at = stream;
     for (int step = 0; step < 8 && ram_read8(object + 380) != 0; step++) {
@@ -110,8 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ctx->r[29] == stack_top, "sp %08X after a step", ctx->r[29]);
         at = ram_read32(object + 400);
     }
-    for (u32 a = 0; a < ram_size; a++)
-        if (ram[a] != before[a]) FUZZ_CHECK(allowed(a), "byte %08X written", 0x80000000 | a);
+    if (table_moved) return 0;
+    const u32 stray = first_stray_write(before);
+    FUZZ_CHECK(stray == ram_size, "byte %08X written", 0x80000000 | stray);
     return 0;
 }
 

@@ -239,6 +239,37 @@ TEST(ValueByIndex, LevelEntryValueEvaluatesItsOperandByBit13Alone) {
     EXPECT_EQ(value_of(f.ctx, f.o, 0x8004d4a0), 0u);
 }
 
+// A stream of level-entry value codes, each evaluating the next, nests only
+// so deep: past the limit the operand is looked up as it stands.
+TEST(ValueByIndex, NestedLevelEntryValueCodesStopAtTheLimit) {
+    Fixture f;
+    fixture(f);
+    ram_write32(class_a + 8 * 10 + 4, value_by_index_addr);  // entry 10: the default
+    ram_write32(vc::table + 4 * (code - vc::first), 0x8004d4a0);
+    for (u32 i = 0; i < 100; i++) ram_write16(stream_at + 2 * i, u16(code));
+    constexpr u32 data = 0x80170000;
+    ram_write32(data, 0x00050001);
+    std::vector<u32> looked_up;
+    seam_replace(level_entry_data_addr, [&](CpuContext* c) {
+        looked_up.push_back(c->r[kit::a0]);
+        c->r[kit::v0] = data;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(f.ctx, value_by_index_addr, f.o, code), 5u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("nested 32 deep"), std::string::npos) << err;
+    ASSERT_EQ(looked_up.size(), vc::nesting_limit + 1);
+    EXPECT_EQ(looked_up.front(), code);  // the innermost, taken as read
+    EXPECT_EQ(looked_up.back(), 5u);
+    EXPECT_EQ(ram_read32(f.o + spawned::stream), stream_at + 2 * (vc::nesting_limit + 1));
+    EXPECT_EQ(f.ctx->r[kit::sp], 0x801fff00u);
+    // Once unwound, nesting starts from nothing again.
+    looked_up.clear();
+    ram_write32(f.o + spawned::stream, stream_at);
+    run(f.ctx, value_by_index_addr, f.o, code);
+    EXPECT_EQ(looked_up.size(), vc::nesting_limit + 1);
+}
+
 // Entered at a label with the frame the jump leaves open and the object in
 // s0, each entry copy gives the value the body gives through the table, and
 // closes the frame.
