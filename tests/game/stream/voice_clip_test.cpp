@@ -187,6 +187,18 @@ TEST(VoiceClipPlay, RefusalsLeaveTheDriveAndTheWordsAlone) {
     EXPECT_EQ(ram_read32(xa::voice_sector), base() + 32);
 }
 
+TEST(VoiceClipPlay, ACoolDownOfOneEndsAfterOneServiceRun) {
+    CpuContext* ctx = voice_machine();
+    for (u32 quiet : {0x8008cffcu, 0x8006a4a0u}) seam_replace(quiet, [](CpuContext*) {});  // sound tick, reverb
+    ram_write32(xa::voice_cooldown, 1);
+    run(ctx, voice_clip_play_addr, 21, 0);
+    EXPECT_EQ(ram_read32(xa::voice_streaming), 0u);
+    run(ctx, 0x800662a0);  // the game's voice-stream service
+    EXPECT_EQ(ram_read32(xa::voice_cooldown), 0u);
+    EXPECT_EQ(run(ctx, voice_clip_play_addr, 21, 0), 1u);
+    EXPECT_EQ(ram_read32(xa::voice_streaming), 1u);
+}
+
 TEST(VoiceClipPlay, TheModeIsSetOnceAndAgainAfterTheDriveWasTakenOver) {
     CpuContext* ctx = voice_machine();
     run(ctx, voice_clip_play_addr, 0, 1);
