@@ -120,6 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(unpacked || (ram_read8(rec) == 0 && ram_read32(rec + models::rec_file) == 0),
                "neither unpacked nor released");
     if (unpacked) {
+        // A grid built from the file's chunk points only into the file, and
+        // its cells' entries at the file's placed objects.
+        const u32 block = ram_read32(rec + models::rec_file), block_end = block + (ram_read32(block - 4) >> 4);
+        for (u32 g = 0x800eda30; g < 0x800eda30 + 2 * 1632; g += 1632) {
+            if (ram_read32(g) == 0) continue;
+            for (u32 c = 0; c < 400; c++) {
+                u32 list = ram_read32(g + 32 + 4 * c);
+                if (list == 0) continue;
+                FUZZ_CHECK(list >= block && list < block_end, "grid cell %u at %08X outside the file", c, list);
+                for (; list < block_end && ram_read32(list) != 0; list += 4) {
+                    const u32 o = ram_read32(list);
+                    FUZZ_CHECK(o >= block + 12 && o < block_end && (o - block - 12) % 36 == 0,
+                               "grid cell %u names %08X, no placed object", c, o);
+                }
+            }
+        }
         // Look-ups over whatever the file held stay inside it.
         call(ctx, model_lookup_addr, 0x12345678, 0);
         text(name_text, "SPRITE");
@@ -155,12 +171,22 @@ std::vector<FuzzSeed> fuzz_seeds() {
     world.objects = {{0, 0, 0, 0, 0}, {0, 1, 0, 0, 1}, {0, 2, 0, 0, 0}};
     world.sections.push_back({6, {0, 0, 0, 0}});
     world.sections.push_back({10, {0, 0, 0, 0}});
+    // A world set with a grid of 2 x 1 cells over its three placed objects,
+    // and polygons long enough for the words the preparation rewrites.
+    File grid = world;
+    grid.models = {Model{0x71, 0, 1, 1, {{1, 24, 1}, {0, 20}}}, Model{0x72, 0, 0, 0, {{3, 32, 0}}}};
+    grid.sections.pop_back();
+    FuzzWriter chunk;
+    for (u32 w : {0u, 0u, 8192u, 4096u, 2u | 1u << 16}) chunk.u32le(w);
+    for (u32 w : {0u, 0u, 2u, 0u, 2u, 0u, 0u, 0u, 1u, 1u, 0u}) chunk.u32le(w);
+    grid.sections.push_back({10, chunk.bytes});
     std::vector<u8> damaged = input(false, sound);
     damaged[1 + 8] = 0xff;
     return {
         {"sound", input(false, sound)},
         {"sprites", input(false, sprites)},
         {"world", input(true, world)},
+        {"world_grid", input(true, grid)},
         {"empty_set", input(false, File{})},
         {"damaged_count", damaged},
     };
