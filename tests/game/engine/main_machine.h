@@ -14,6 +14,7 @@
 #include "game/engine/progress_record.h"
 #include "runtime/nonlocal.h"
 #include "tests/game/engine/engine_doubles.h"
+#include "tests/game/engine/progress_machine.h"
 #include "tests/game/startup/startup_machine.h"
 
 namespace mm {
@@ -149,25 +150,10 @@ inline void doubles_install() {
 // Lays out the level table (names GATE, DEEP, SPIRE, each level's end movie
 // 40 + its index) and its closing record.
 inline void level_table_put(const std::vector<std::string>& levels) {
-    u32 text = texts;
-    auto put = [&](const std::string& s) {
-        const u32 at = text;
-        put_text(at, s);
-        text += u32(s.size()) + 1;
-        return at;
-    };
-    u32 r = lt::start;
-    for (size_t i = 0; i < levels.size(); i++) {
-        ram_write32(r + lt::title, put("Title " + levels[i]));
-        ram_write32(r + lt::name, put(levels[i]));
-        ram_write32(r + lt::music, put("m"));
-        ram_write32(r + lt::sound_bank, put("s"));
-        ram_write32(r + lt::picture, put("p"));
-        ram_write32(r + lt::end_movie, 0x1200 + 40 + u32(i));  // only the low byte is the movie
-        r += lt::record_size;
-    }
-    const u32 empty = put("");
-    for (u32 i = 0; i < 24; i += 4) ram_write32(r + i, empty);
+    std::vector<pm::Level> records;
+    for (size_t i = 0; i < levels.size(); i++)
+        records.push_back({"Title " + levels[i], levels[i], "m", "s", "p", 0x1200 + 40 + u32(i)});
+    pm::level_table_put(records);
 }
 
 // Demonstration records: one per file name, then a record with an empty name.

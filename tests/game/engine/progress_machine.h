@@ -65,6 +65,7 @@ inline u32 weapon(u32 id) { return weapons + 0x100 * id; }
 
 struct Level {
     std::string title, name, music, bank, picture;
+    u32 end_movie = 0;  // only the low byte is the movie
 };
 
 // Lays out the table's records and texts, with the closing record after them.
@@ -83,7 +84,7 @@ inline void level_table_put(const std::vector<Level>& levels) {
         ram_write32(r + lt::music, put(l.music));
         ram_write32(r + lt::sound_bank, put(l.bank));
         ram_write32(r + lt::picture, put(l.picture));
-        ram_write32(r + lt::end_movie, 0);
+        ram_write32(r + lt::end_movie, l.end_movie);
         r += lt::record_size;
     }
     const u32 empty = put("");
