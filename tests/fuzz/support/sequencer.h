@@ -9,6 +9,7 @@
 #include "game/sound/seq_voices_tick.h"
 #include "game/spu_lib1/spu_bank.h"
 #include "tests/fuzz/support/harness.h"
+#include "tests/game/sound/seq_event_table.h"
 #include "tests/game/spu_lib1/spu_lib_machine.h"
 
 namespace fuzz_seq {
@@ -74,14 +75,7 @@ inline void sequencer_start(CpuContext* ctx) {
     run(ctx, spu_bank_transfer_wait_addr, 1);
     if (ram_read8(sq::bank_status) != 1) fuzz_fail("the bank did not open");
     run(ctx, seq_voices_tick_addr);
-    for (u32 w = 0; w < seq::slot::words; w++) ram_write32(sq::event_table + 4 * w, 0);
-    ram_write32(sq::event_table + seq::slot::note, seq_event_note_addr);
-    ram_write32(sq::event_table + seq::slot::program, seq_event_program_addr);
-    ram_write32(sq::event_table + seq::slot::bend, seq_event_pitch_bend_addr);
-    ram_write32(sq::event_table + seq::slot::control, seq_event_control_addr);
-    ram_write32(sq::event_table + seq::slot::volume, seq_control_volume_addr);
-    ram_write32(sq::event_table + seq::slot::pan, seq_control_pan_addr);
-    ram_write32(sq::event_table + seq::slot::damper, seq_control_damper_addr);
+    seq_event_table_put();
     ram_write16(sq::handle_count, 1);
     ram_write16(sq::sub_count, 1);
     ram_write32(sq::record_blocks, record0);

@@ -11,6 +11,7 @@
 #include "game/sound/seq_record.h"
 #include "game/sound/seq_voices_tick.h"
 #include "game/sound/sound_bank.h"
+#include "tests/game/sound/seq_event_table.h"
 #include "tests/game/sound/sound_machine.h"
 
 namespace seq_test {
@@ -41,18 +42,6 @@ inline u32 record_at(u32 v) { return sq::voice::record(v); }
 inline u32 staged(u32 v, u32 field) { return ram_read16(sq::staging::record(v) + field); }
 inline u32 flags(u32 v) { return ram_read8(sq::voice_staging_flags + v); }
 inline u32 mask_of(u32 m) { return ram_read16(m) | (ram_read16(m + 2) << 16); }
-
-// Handler words of the event table as the sound start-up writes them.
-inline void event_table() {
-    for (u32 w = 0; w < seq::slot::words; w++) ram_write32(sq::event_table + 4 * w, 0);
-    ram_write32(sq::event_table + seq::slot::note, seq_event_note_addr);
-    ram_write32(sq::event_table + seq::slot::program, seq_event_program_addr);
-    ram_write32(sq::event_table + seq::slot::bend, seq_event_pitch_bend_addr);
-    ram_write32(sq::event_table + seq::slot::control, seq_event_control_addr);
-    ram_write32(sq::event_table + seq::slot::volume, seq_control_volume_addr);
-    ram_write32(sq::event_table + seq::slot::pan, seq_control_pan_addr);
-    ram_write32(sq::event_table + seq::slot::damper, seq_control_damper_addr);
-}
 
 // One handle of one sub-sequence, its record as an open leaves it, playing.
 inline void one_record() {
@@ -92,7 +81,7 @@ struct Sequencer {
         disc_and_heap_install(disc, heap);
         disc.files["MUSIC.VAB"] = bank_file(bank);
         EXPECT_EQ(run(ctx, sound_bank_file_load_addr, name("MUSIC.VAB"), sq::music_bank_block), 0u);
-        event_table();
+        seq_event_table_put();
         one_record();
         run(ctx, seq_voices_tick_addr);  // the voices' levels read back once
     }
