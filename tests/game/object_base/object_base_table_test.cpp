@@ -7,6 +7,7 @@
 
 #include "game/object_base/listed_enemy_cmds.h"
 #include "game/object_base/object_cmd.h"
+#include "game/object_base/object_cmd_run.h"
 #include "game/object_base/object_prop_cmd.h"
 #include "game/object_base/object_vars.h"
 #include "game/object_base/object_views.h"
@@ -42,6 +43,8 @@ const Entry entries[] = {
     {0x8004bdfc, object_var_get},
     {0x8004be90, object_cmd_step},
     {0x8004cf78, object_cmd_operand},
+    {0x8004be30, object_cmd_skip_block},
+    {0x8004bf3c, object_cmd_run},
     {0x8004d2b4, value_by_index},
     {0x8004d51c, object_in_player_view},
     {0x8004d590, player_in_object_view},
@@ -60,7 +63,7 @@ const Entry entries[] = {
 TEST(ObjectBaseTable, EveryEntryHasItsNativeAtItsAddress) {
     startup_reset();
     for (const Entry& e : entries) EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
-    EXPECT_EQ(std::size(entries), 87u);
+    EXPECT_EQ(std::size(entries), 89u);
     // The labels without an entry of their own are no table entries.
     for (u32 a : {0x80064794u, 0x8004d2a0u}) EXPECT_EQ(function_map_lookup(a), nullptr) << std::hex << a;
 }
