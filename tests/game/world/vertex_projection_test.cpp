@@ -1,0 +1,230 @@
+#include "game/world/vertex_projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "runtime/dispatch.h"
+#include "runtime/gte_registers.h"
+#include "runtime/memory.h"
+#include "runtime/mesh_draw_params.h"
+#include "tests/game/world/world_machine.h"
+#include "tests/support/step_limit.h"
+
+namespace {
+
+using namespace world_test;
+
+constexpr u32 work = 0x800ee750;
+constexpr u32 view = work + 8000;
+constexpr u32 records = 0x80100000;
+constexpr u32 sentinel = 0xdeadbeef;
+
+void scratch_write32(u32 addr, u32 v) { std::memcpy(scratchpad + (addr & scratch_mask), &v, 4); }
+u32 scratch_read32(u32 addr) {
+    u32 v;
+    std::memcpy(&v, scratchpad + (addr & scratch_mask), 4);
+    return v;
+}
+
+struct V {
+    s16 x, y, z;
+    u16 flags;
+};
+
+// The GTE as the view set-up leaves it: distance 256, centre (256, 120),
+// identity rotation, no translation; so a vertex at depth 256 lands at
+// (256 + x, 120 + y).
+CpuContext* projection_machine() {
+    CpuContext* ctx = world_machine();
+    function_map_build(game_functions.entries, game_functions.header.count);
+    ram_write32(world::view_window_pointer, window);
+    ram_write32(world::camera_pointer, camera);
+    ram_write32(world::vertex_work_pointer, work);
+    ram_write32(world::view_vertex_pointer, view);
+    gte_ctc2(ctx, gte_rt + 0, 0x1000);
+    gte_ctc2(ctx, gte_rt + 1, 0);
+    gte_ctc2(ctx, gte_rt + 2, 0x1000);
+    gte_ctc2(ctx, gte_rt + 3, 0);
+    gte_ctc2(ctx, gte_rt + 4, 0x1000);
+    for (u32 r = gte_trx; r <= gte_trz; r++) gte_ctc2(ctx, r, 0);
+    gte_ctc2(ctx, gte_ofx, 256u << 16);
+    gte_ctc2(ctx, gte_ofy, 120u << 16);
+    gte_ctc2(ctx, gte_h, 256);
+    for (u32 a = work; a < view + 8016; a += 4) ram_write32(a, sentinel);
+    scratch_write32(mesh_params::vertex_end_pointer, sentinel);
+    return ctx;
+}
+
+void records_put(const std::vector<V>& vs) {
+    for (u32 i = 0; i < vs.size(); i++) {
+        const u32 at = records + 8 * i;
+        ram_write16(at, u16(vs[i].x));
+        ram_write16(at + 2, u16(vs[i].y));
+        ram_write16(at + 4, u16(vs[i].z));
+        ram_write16(at + 6, vs[i].flags);
+    }
+}
+
+u32 project(CpuContext* ctx, u32 addr, u32 n) {
+    ctx->r[kit::a0] = records;
+    ctx->r[kit::a1] = n;
+    ctx->r[kit::ra] = 0x80001000;
+    call_mips(ctx, addr);
+    return ctx->r[kit::v0];
+}
+
+u16 pair_of(u32 i) { return ram_read16(work + 8 * i + 6); }
+
+struct OutcodeCase {
+    const char* what;
+    V v;
+    u8 outcode;
+};
+
+TEST(VerticesProject, OutcodesAtEachLimitAndBehindTheEye) {
+    const OutcodeCase cases[] = {
+        {"on right", {256, 0, 256, 0}, 0x00},
+        {"right of right", {257, 0, 256, 0}, 0x01},
+        {"on left", {-256, 0, 256, 0}, 0x00},
+        {"left of left", {-257, 0, 256, 0}, 0x02},
+        {"on bottom", {0, 120, 256, 0}, 0x00},
+        {"below bottom", {0, 121, 256, 0}, 0x04},
+        {"on top", {0, -120, 256, 0}, 0x00},
+        {"above top", {0, -121, 256, 0}, 0x08},
+        {"on near", {0, 0, 10, 0}, 0x00},
+        {"nearer than near", {0, 0, 9, 0}, 0x10},
+        {"on far", {0, 0, 8000, 0}, 0x00},
+        {"beyond far", {0, 0, 8001, 0}, 0x20},
+        {"behind the eye, left", {-200, 0, -5, 0}, 0x1d},
+        {"flags do not reach the GTE", {0, 0, 256, 0xffff}, 0x00},
+    };
+    for (const OutcodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CpuContext* ctx = projection_machine();
+        records_put({c.v});
+        const u32 pair = u32(c.outcode) | (u32(~c.outcode & 0xff) << 8);
+        EXPECT_EQ(project(ctx, vertices_project_addr, 1), pair);
+        EXPECT_EQ(pair_of(0), pair);
+        EXPECT_EQ(s16(ram_read16(work + 4)), c.v.z);
+        EXPECT_EQ(ram_read32(view), (u32(u16(c.v.y)) << 16) | u16(c.v.x));
+        EXPECT_EQ(ram_read32(view + 4), sentinel);  // +4..+7 not written
+        EXPECT_EQ(ram_read32(work), gte_mfc2(ctx, gte_sxy2));
+        EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), work + 8);
+    }
+}
+
+TEST(VerticesProject, ScreenWordAtDepthOfTheDistance) {
+    CpuContext* ctx = projection_machine();
+    records_put({{10, -20, 256, 0}, {0, 0, 256, 0}});
+    project(ctx, vertices_project_addr, 2);
+    EXPECT_EQ(ram_read32(work), (u32(100) << 16) | 266u);
+    EXPECT_EQ(ram_read32(work + 8), (u32(120) << 16) | 256u);
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), work + 16);
+}
+
+TEST(VerticesProject, ResultIsTheAndOfAllPairs) {
+    CpuContext* ctx = projection_machine();
+    // All right of right: the part is rejected on 0x01.
+    records_put({{300, 0, 256, 0}, {400, 10, 256, 0}, {500, -10, 256, 0}});
+    u32 result = project(ctx, vertices_project_addr, 3);
+    EXPECT_EQ(result & 0xff, 0x01u);
+    // One inside among them: no bit is shared, the high byte lacks 0x01.
+    records_put({{300, 0, 256, 0}, {0, 0, 256, 0}, {500, -10, 256, 0}});
+    result = project(ctx, vertices_project_addr, 3);
+    EXPECT_EQ(result, 0xfe00u);
+    EXPECT_EQ(result & 0xbf, 0u);
+}
+
+TEST(VerticesProject, NoVerticesTouchesNothing) {
+    CpuContext* ctx = projection_machine();
+    EXPECT_EQ(project(ctx, vertices_project_addr, 0), 0xffu);
+    EXPECT_EQ(project(ctx, vertices_project_far_addr, 0), 0xffu);
+    EXPECT_EQ(ram_read32(work), sentinel);
+    EXPECT_EQ(ram_read32(view), sentinel);
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), sentinel);
+}
+
+// A disc record's count beyond the work area would run the screen entries
+// into the view-space area; such a part is refused like one off screen.
+TEST(VerticesProject, CountBeyondTheWorkAreaIsRefused) {
+    CpuContext* ctx = projection_machine();
+    std::vector<V> many(1001, V{0, 0, 256, 0});
+    records_put(many);
+    EXPECT_EQ(project(ctx, vertices_project_addr, 1001), 0xffu);
+    EXPECT_EQ(project(ctx, vertices_project_far_addr, 1001), 0xffu);
+    EXPECT_EQ(ram_read32(work), sentinel);
+    EXPECT_EQ(ram_read32(view + 4), sentinel);
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), sentinel);
+    // The whole area is still usable.
+    EXPECT_EQ(project(ctx, vertices_project_addr, 1000), 0xff00u);
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), work + 8000);
+    EXPECT_EQ(ram_read32(view + 4), sentinel);
+}
+
+TEST(VerticesProjectFar, GreatestDepthNoFarTestNoViewEntries) {
+    CpuContext* ctx = projection_machine();
+    gte_ctc2(ctx, gte_trx, 1000);
+    gte_ctc2(ctx, gte_try, 2000);
+    gte_ctc2(ctx, gte_trz, 3000);
+    records_put({{0, 0, 9000, 0}, {0, 0, 9, 0}, {-200, 0, -5, 0}});
+    const u32 result = project(ctx, vertices_project_far_addr, 3);
+    for (u32 r = gte_trx; r <= gte_trz; r++) EXPECT_EQ(gte_cfc2(ctx, r), 0u);
+    const u8 codes[3] = {0x00, 0x10, 0x1d};
+    u32 and_all = 0xffff;
+    for (u32 i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ram_read16(work + 8 * i + 4), 0x7fffu);
+        const u32 pair = codes[i] | (u32(~codes[i] & 0xff) << 8);
+        EXPECT_EQ(pair_of(i), pair);
+        and_all &= pair;
+        EXPECT_EQ(ram_read32(view + 8 * i), sentinel);
+    }
+    EXPECT_EQ(result, and_all);
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), sentinel);
+}
+
+// The camera's row 1 is "up" = view y; the plane height 0: IR2 = view y.
+TEST(VerticesMarkPlane, MarksVerticesOnOrAboveThePlane) {
+    CpuContext* ctx = projection_machine();
+    ram_write16(camera + 52 + 6, 0);
+    ram_write16(camera + 52 + 8, 4096);
+    ram_write16(camera + 52 + 10, 0);
+    ram_write16(world::height_plane + 6, 0);
+    // Outcode 0x11 (right and near), at the plane; one just below it; one
+    // 5 above a plane raised by 5 (IR2 = 0 again after the translation).
+    records_put({{200, 0, 9, 0}, {0, -1, 256, 0}, {0, 0, 256, 0}});
+    project(ctx, vertices_project_addr, 3);
+    EXPECT_EQ(pair_of(0), 0xee11u);
+    ctx->r[kit::a0] = 3;
+    call_mips(ctx, vertices_mark_plane_addr);
+    EXPECT_EQ(pair_of(0), 0x6e91u);
+    EXPECT_EQ(pair_of(1), 0xff00u);
+    EXPECT_EQ(pair_of(2), 0x7f80u);
+    // The plane's height enters negated as the translation y.
+    ram_write16(world::height_plane + 6, 1);
+    records_put({{0, 1, 256, 0}, {0, 0, 256, 0}});
+    project(ctx, vertices_project_addr, 2);
+    ctx->r[kit::a0] = 2;
+    call_mips(ctx, vertices_mark_plane_addr);
+    EXPECT_EQ(pair_of(0), 0x7f80u);
+    EXPECT_EQ(pair_of(1), 0xff00u);
+    EXPECT_EQ(gte_cfc2(ctx, gte_try), 0xffffffffu);
+}
+
+// A part without vertices drawn with the surface test: the count 0 would
+// count down through four thousand million entries.
+TEST(VerticesMarkPlane, CountZeroMarksNothing) {
+    CpuContext* ctx = projection_machine();
+    ram_write16(camera + 52 + 8, 4096);
+    records_put({{0, 0, 256, 0}});
+    project(ctx, vertices_project_addr, 1);
+    ctx->r[kit::a0] = 0;
+    ctx->r[kit::ra] = 0x80001000;
+    EXPECT_TRUE(finishes_within(ctx, vertices_mark_plane_addr, 10000));
+    EXPECT_EQ(pair_of(0), 0xff00u);
+    EXPECT_EQ(ram_read32(work + 8 + 4), sentinel);
+}
+
+}  // namespace
