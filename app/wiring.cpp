@@ -21,6 +21,7 @@
 #include "services/chapters.h"
 #include "services/cheats.h"
 #include "services/frame_services.h"
+#include "services/ingame_controls.h"
 #include "services/left_out_calls.h"
 #include "services/level_detect.h"
 #include "services/menu_flames.h"
@@ -69,6 +70,7 @@ void wire_services() {
     h.rewind_active = rewind_active;
     h.cheat_enabled = cheat_enabled;
     h.cheat_set = cheat_set;
+    h.ingame_control_of_action = ingame_control_of_action;
 }
 
 void wire_replacements() {

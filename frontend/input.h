@@ -1,5 +1,6 @@
 // The emulated controllers, from the host's input devices.
 #pragma once
+#include "frontend/input/controllers.h"
 #include "runtime/types.h"
 
 struct SdlEvent;
@@ -12,7 +13,6 @@ void input_rumble(int port, u8 small, u8 large);
 
 // Every SDL event of the event pump goes to both, in this order: controllers
 // coming and going, then mouse buttons, wheel and motion.
-void controllers_handle_event(const SdlEvent& event);
 void input_mouse_event(const SdlEvent& event);
 // True once after something asked for the controls screen (clears the request).
 bool take_controls_screen_request();

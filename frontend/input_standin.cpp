@@ -14,7 +14,6 @@ u64 input_pad_word(int port, bool) {
 }
 void input_rumble(int, u8, u8) {}
 
-void controllers_handle_event(const SdlEvent&) { input_standin.controller_events++; }
 void input_mouse_event(const SdlEvent&) { input_standin.mouse_events++; }
 
 bool take_controls_screen_request() {

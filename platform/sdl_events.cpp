@@ -109,6 +109,12 @@ bool sdl_wait_event(SdlEvent& event, int timeout_ms) {
     return translate(e, event);
 }
 
+std::string sdl_scancode_name(int scancode) {
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES) return "";
+    const char* name = SDL_GetScancodeName(SDL_Scancode(scancode));
+    return name ? name : "";
+}
+
 const u8* sdl_keyboard_state(int& numkeys) { return SDL_GetKeyboardState(&numkeys); }
 
 u32 sdl_mouse_state(float& x, float& y) {

@@ -3,6 +3,8 @@
 // 5 right trigger); keys are USB scancodes; controllers are named by their
 // joystick instance id in every event, also when they are added.
 #pragma once
+#include <string>
+
 #include "runtime/types.h"
 
 enum class SdlEventType {
@@ -55,5 +57,7 @@ bool sdl_wait_event(SdlEvent& event, int timeout_ms);
 // mask (bit n-1 for button n) with the position in window units.
 const u8* sdl_keyboard_state(int& numkeys);
 u32 sdl_mouse_state(float& x, float& y);
+// SDL's name of a scancode; empty when it has none.
+std::string sdl_scancode_name(int scancode);
 void sdl_show_cursor(bool show);
 bool sdl_cursor_visible();

@@ -56,3 +56,5 @@ std::string sdl_joystick_name(SdlJoystick* stick) { return text_or_empty(SDL_Joy
 bool sdl_joystick_button(SdlJoystick* stick, int button) { return SDL_JoystickGetButton(stick_of(stick), button) != 0; }
 int sdl_joystick_axis(SdlJoystick* stick, int axis) { return SDL_JoystickGetAxis(stick_of(stick), axis); }
 u8 sdl_joystick_hat(SdlJoystick* stick, int hat) { return SDL_JoystickGetHat(stick_of(stick), hat); }
+int sdl_joystick_axis_count(SdlJoystick* stick) { return SDL_JoystickNumAxes(stick_of(stick)); }
+int sdl_joystick_hat_count(SdlJoystick* stick) { return SDL_JoystickNumHats(stick_of(stick)); }

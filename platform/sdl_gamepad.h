@@ -25,3 +25,5 @@ std::string sdl_joystick_name(SdlJoystick* stick);
 bool sdl_joystick_button(SdlJoystick* stick, int button);
 int sdl_joystick_axis(SdlJoystick* stick, int axis);
 u8 sdl_joystick_hat(SdlJoystick* stick, int hat);
+int sdl_joystick_axis_count(SdlJoystick* stick);
+int sdl_joystick_hat_count(SdlJoystick* stick);

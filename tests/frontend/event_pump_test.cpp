@@ -92,7 +92,6 @@ TEST_F(EventPumpTest, EveryEventReachesTheInputCodeAndAResizeAppliesTheSettings)
     push_key(SDL_SCANCODE_W);
     frontend_poll_events();
     EXPECT_EQ(settings_applied.aspect_factor, 1.0f);
-    EXPECT_EQ(input_standin.controller_events, 2u);
     EXPECT_EQ(input_standin.mouse_events, 2u);
 }
 
