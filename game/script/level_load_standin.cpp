@@ -1,5 +1,4 @@
-// Stand-ins until level loading lands: no level and no second heap area are held.
+// Stand-in until the script heap area lands: no second heap area is held.
 #include "game/script/level_load.h"
 
 void heap_arena_release(CpuContext*) {}
-void level_free(CpuContext*) {}
