@@ -1,9 +1,7 @@
-// Stand-ins until the level-entry table lands: no level is held.
+// Stand-in until the camera object lands.
 #include "game/script/level_entries.h"
 
 using namespace kit;
 
-void checkpoint_find(CpuContext*) {}
-void checkpoint_start(CpuContext*) {}
 // The block is the camera as it is.
 void camera_object_create(CpuContext* ctx) { set(ctx, v0, ctx->r[a0]); }
