@@ -21,6 +21,7 @@
 #include "services/chapters.h"
 #include "services/cheats.h"
 #include "services/frame_services.h"
+#include "services/game_frames.h"
 #include "services/ingame_controls.h"
 #include "services/left_out_calls.h"
 #include "services/level_detect.h"
@@ -71,6 +72,9 @@ void wire_services() {
     h.cheat_enabled = cheat_enabled;
     h.cheat_set = cheat_set;
     h.ingame_control_of_action = ingame_control_of_action;
+    h.ingame_menu_frame = ingame_menu_frame;
+    h.frame_drawer_frame = frame_drawer_frame;
+    h.hook_aim_facing = hook_aim_facing;
 }
 
 void wire_replacements() {

@@ -9,7 +9,7 @@
 
 #include "devices/gpu_state.h"
 #include "frontend/frontend.h"
-#include "frontend/input_standin.h"
+#include "tests/support/input_seam.h"
 #include "runtime/memory.h"
 #include "runtime/nonlocal.h"
 #include "runtime/settings.h"
@@ -50,7 +50,7 @@ CpuContext* rewind_machine() {
     settings.rewind = 1;
     rewind_reset();
     last_step_frame = last_capture_frame = rewind_no_frame;
-    input_standin.rewind_held = false;
+    test_hold_rewind(false);
     return ctx;
 }
 
@@ -108,7 +108,7 @@ void BM_RewindStepBack(benchmark::State& state) {
     const std::vector<u8> base = rewind_base;
     const std::deque<RewindEntry> ring = rewind_ring;
     const u64 bytes = rewind_delta_bytes;
-    input_standin.rewind_held = true;
+    test_hold_rewind(true);
     for (auto _ : state) {
         state.PauseTiming();
         rewind_base = base;
@@ -122,7 +122,7 @@ void BM_RewindStepBack(benchmark::State& state) {
         } catch (const StateLoaded&) {
         }
     }
-    input_standin.rewind_held = false;
+    test_hold_rewind(false);
     rewind_reset();
 }
 BENCHMARK(BM_RewindStepBack)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include "platform/sdl_input_seam.h"
+
+SdlInputSeam sdl_input_seam;
+
 namespace {
 
 // SDL2 names a newly added device by its device index; everything else by
@@ -115,9 +119,20 @@ std::string sdl_scancode_name(int scancode) {
     return name ? name : "";
 }
 
-const u8* sdl_keyboard_state(int& numkeys) { return SDL_GetKeyboardState(&numkeys); }
+const u8* sdl_keyboard_state(int& numkeys) {
+    if (sdl_input_seam.enabled) {
+        numkeys = int(sizeof sdl_input_seam.keys);
+        return sdl_input_seam.keys;
+    }
+    return SDL_GetKeyboardState(&numkeys);
+}
 
 u32 sdl_mouse_state(float& x, float& y) {
+    if (sdl_input_seam.enabled) {
+        x = sdl_input_seam.mouse_x;
+        y = sdl_input_seam.mouse_y;
+        return sdl_input_seam.mouse_buttons;
+    }
     int ix = 0;
     int iy = 0;
     Uint32 buttons = SDL_GetMouseState(&ix, &iy);
@@ -125,6 +140,13 @@ u32 sdl_mouse_state(float& x, float& y) {
     y = float(iy);
     return buttons;
 }
+
+bool sdl_window_input_focus(SDL_Window* window) {
+    if (sdl_input_seam.enabled) return sdl_input_seam.focus;
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+u64 sdl_input_ticks_ms() { return sdl_input_seam.enabled ? sdl_input_seam.ticks_ms : SDL_GetTicks64(); }
 
 void sdl_show_cursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 bool sdl_cursor_visible() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }

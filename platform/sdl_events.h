@@ -35,6 +35,8 @@ enum class SdlEventType {
 // Hat values, as SDL's.
 enum HatBits : u8 { hat_up = 1, hat_right = 2, hat_down = 4, hat_left = 8 };
 
+struct SDL_Window;
+
 struct SdlEvent {
     SdlEventType type = SdlEventType::other;
     u32 which = 0;       // controller instance id
@@ -59,5 +61,9 @@ const u8* sdl_keyboard_state(int& numkeys);
 u32 sdl_mouse_state(float& x, float& y);
 // SDL's name of a scancode; empty when it has none.
 std::string sdl_scancode_name(int scancode);
+// Whether the window exists and has input focus.
+bool sdl_window_input_focus(SDL_Window* window);
+// Milliseconds since SDL started, for input timing.
+u64 sdl_input_ticks_ms();
 void sdl_show_cursor(bool show);
 bool sdl_cursor_visible();

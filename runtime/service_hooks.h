@@ -63,6 +63,11 @@ struct ServiceHooks {
     // select, 1 crouch, 2 jump, 3 smart bomb): 1 L2, 2 R2, 4 L1, 8 R1; 0 when
     // the front end is to use its own default.
     u16 (*ingame_control_of_action)(u32 action) = [](u32) { return u16(0); };
+    // The emulated frame at which the game last ran one of its menus, and the
+    // one at which it last drew its 3-D frame (outside speculative runs); 0
+    // until then.
+    u64 (*ingame_menu_frame)() = [] { return u64(0); };
+    u64 (*frame_drawer_frame)() = [] { return u64(0); };
 
     // ---- Save states, slots and chapters (the settings screen) -----------
 
@@ -118,6 +123,10 @@ struct ServiceHooks {
     // One site in lobj_draw_3d (0x8003736c), in its multi-part drawing: a1
     // loaded, v0 = a1 & 0x3ffc, s4 the object; may rewrite v0.
     void (*sim60_lobj_draw_hook)(CpuContext* ctx) = hook_inert::ignore;
+    // In player_read_directions (0x8005cb1c), after it set the player's aim
+    // bytes (s0 + 471 down, s0 + 472 right) and before it turns them into an
+    // angle: may rewrite both with the host's precise aim.
+    void (*hook_aim_facing)(CpuContext* ctx) = hook_inert::ignore;
     // Entry of weapon_pickup (0x8005e260); a0 = the player, a1 = weapon id.
     void (*hook_weapon_pickup)(CpuContext* ctx) = hook_inert::ignore;
     // Entry of the hit handlers of the enemy and boss classes (a0 = the

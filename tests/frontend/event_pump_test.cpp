@@ -8,13 +8,15 @@
 #include "frontend/frame_tail.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_state.h"
-#include "frontend/input_standin.h"
+#include "frontend/input.h"
 #include "frontend/screens/screens_standin.h"
 #include "platform/sdl_events.h"
+#include "platform/sdl_input_seam.h"
 #include "platform/sdl_layer.h"
 #include "runtime/settings.h"
 #include "tests/frontend/settings_fixture.h"
 #include "tests/support/frame_tail_view.h"
+#include "tests/support/input_seam.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ protected:
         while (sdl_poll_event(drain)) {
         }
         frame_tail_reset();
-        input_standin = InputStandin{};
+        test_input_reset();
         screens_opened = ScreensOpened{};
         start_select_frames = 0;
         screenshot_requested = 0;
@@ -35,7 +37,7 @@ protected:
     void TearDown() override {
         set_tab(false);
         frame_tail_reset();
-        input_standin = InputStandin{};
+        test_input_reset();
         start_select_frames = 0;
         screenshot_requested = 0;
         sdl_stop();
@@ -90,9 +92,11 @@ TEST_F(EventPumpTest, EveryEventReachesTheInputCodeAndAResizeAppliesTheSettings)
     e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     SDL_PushEvent(&e);
     push_key(SDL_SCANCODE_W);
+    push(SDL_MOUSEMOTION);
+    sdl_input_seam.focus = true;
     frontend_poll_events();
     EXPECT_EQ(settings_applied.aspect_factor, 1.0f);
-    EXPECT_EQ(input_standin.mouse_events, 2u);
+    EXPECT_TRUE(input_menu_mouse().moved);
 }
 
 TEST_F(EventPumpTest, MouseActivityShowsTheCursor) {
@@ -120,15 +124,14 @@ TEST_F(EventPumpTest, FastForwardFromTurboOrAHeldTab) {
 
 TEST_F(EventPumpTest, StartAndSelectHeldFor90PumpsOpenTheSettingsOnce) {
     graphics_started = 1;
-    const u16 both = 0xFFFF & ~0x0009;
-    input_standin.port0_buttons = both;
+    test_hold_start_select(true, true);
     for (int i = 0; i < 89; i++) frontend_poll_events();
-    input_standin.port0_buttons = 0xFFFF & ~0x0008;  // SELECT let go at 89
+    test_hold_start_select(true, false);  // SELECT let go at 89
     frontend_poll_events();
     EXPECT_EQ(screens_opened.settings, 0);
     EXPECT_EQ(start_select_frames, 0);
 
-    input_standin.port0_buttons = both;
+    test_hold_start_select(true, true);
     for (int i = 0; i < 89; i++) frontend_poll_events();
     EXPECT_EQ(screens_opened.settings, 0);
     frontend_poll_events();
@@ -137,10 +140,10 @@ TEST_F(EventPumpTest, StartAndSelectHeldFor90PumpsOpenTheSettingsOnce) {
     EXPECT_EQ(screens_opened.settings, 1);
 
     // Without a window nothing opens.
-    input_standin.port0_buttons = 0xFFFF;
+    test_hold_start_select(false, false);
     frontend_poll_events();
     graphics_started = 0;
-    input_standin.port0_buttons = both;
+    test_hold_start_select(true, true);
     for (int i = 0; i < 90; i++) frontend_poll_events();
     EXPECT_EQ(screens_opened.settings, 1);
 }
@@ -149,7 +152,7 @@ TEST_F(EventPumpTest, TheControlsScreenOpensOnRequest) {
     graphics_started = 1;
     frontend_poll_events();
     EXPECT_EQ(screens_opened.controls, 0);
-    input_standin.controls_request = true;
+    request_controls_screen();
     frontend_poll_events();
     frontend_poll_events();
     EXPECT_EQ(screens_opened.controls, 1);

@@ -9,7 +9,6 @@
 
 #include "devices/gpu_state.h"
 #include "frontend/frontend.h"
-#include "frontend/input_standin.h"
 #include "frontend/scripted_input.h"
 #include "runtime/memory.h"
 #include "runtime/nonlocal.h"
@@ -22,6 +21,7 @@
 #include "services/state_resume.h"
 #include "services/voice_clips_standin.h"
 #include "tests/services/state_machine.h"
+#include "tests/support/input_seam.h"
 #include "tests/support/machine.h"
 #include "tests/support/saves_folder.h"
 
@@ -205,7 +205,7 @@ protected:
         last_step_frame = rewind_no_frame;
         last_capture_frame = rewind_no_frame;
         rewind_delta_bytes_most = 256ull << 20;
-        input_standin.rewind_held = false;
+        test_input_reset();
         press_entries.clear();
         emulated_frames.store(0);
         resume_pending = 0;
@@ -271,7 +271,7 @@ TEST_F(Rewind, TheRingKeepsTheLast600Frames) {
 TEST_F(Rewind, HoldingTheControlStepsEverySecondFramePoppingTwoEntries) {
     run(100, 120);  // base at 120, entries 102 .. 120
     ASSERT_EQ(rewind_ring.size(), 10u);
-    input_standin.rewind_held = true;
+    test_hold_rewind(true);
     voice_clips_standin = VoiceClipsStandin{};
     gameover_reload_frame = 5000;
 
@@ -301,7 +301,7 @@ TEST_F(Rewind, HoldingTheControlStepsEverySecondFramePoppingTwoEntries) {
     EXPECT_EQ(machine_state(ctx), captured[100]);
 
     // Released: captures go on from the state loaded, the dropped future is gone.
-    input_standin.rewind_held = false;
+    test_hold_rewind(false);
     play(134);
     EXPECT_FALSE(step_at(134));
     EXPECT_FALSE(rewind_active());
@@ -324,7 +324,7 @@ TEST_F(Rewind, SwitchingTheSettingOffEmptiesEverything) {
     run(100, 110);
     settings.rewind = 0;
     EXPECT_FALSE(rewind_possible());
-    input_standin.rewind_held = true;
+    test_hold_rewind(true);
     EXPECT_FALSE(step_at(111));
     EXPECT_TRUE(rewind_ring.empty());
     EXPECT_TRUE(rewind_base.empty());
@@ -339,13 +339,13 @@ TEST_F(Rewind, SwitchingTheSettingOffEmptiesEverything) {
 
 TEST_F(Rewind, AFrameWithoutCaptureKeepsTheRing) {
     run(100, 110);
-    input_standin.rewind_held = true;
+    test_hold_rewind(true);
     EXPECT_TRUE(step_at(111));
     const size_t entries = rewind_ring.size();
     const std::vector<u8> base = rewind_base;
     EXPECT_FALSE(step_at(113, false));
     EXPECT_FALSE(rewind_active());
-    input_standin.rewind_held = false;
+    test_hold_rewind(false);
     play(115);
     EXPECT_FALSE(step_at(115, false));
     EXPECT_EQ(rewind_ring.size(), entries);
@@ -395,7 +395,7 @@ TEST_F(Rewind, ADamagedStepIsNotLoadedAndRewindStartsAgain) {
         run(100, 110);
         c.damage();
         const std::vector<u8> before = machine_state(ctx);
-        input_standin.rewind_held = true;
+        test_hold_rewind(true);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(step_at(111)) << c.what;
         const std::string log = testing::internal::GetCapturedStderr();

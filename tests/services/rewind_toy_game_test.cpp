@@ -12,7 +12,6 @@
 #include "devices/gpu_state.h"
 #include "devices/spu_state.h"
 #include "frontend/frontend.h"
-#include "frontend/input_standin.h"
 #include "frontend/scripted_input.h"
 #include "runtime/bus.h"
 #include "runtime/memory.h"

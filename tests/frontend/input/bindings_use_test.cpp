@@ -14,7 +14,7 @@
 #include "runtime/settings.h"
 #include "services/ingame_controls.h"
 #include "runtime/service_hooks.h"
-#include "tests/frontend/input/virtual_pads.h"
+#include "tests/support/virtual_pads.h"
 #include "tests/frontend/settings_fixture.h"
 #include "tests/support/machine.h"
 

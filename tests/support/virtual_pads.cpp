@@ -1,4 +1,4 @@
-#include "tests/frontend/input/virtual_pads.h"
+#include "tests/support/virtual_pads.h"
 
 namespace {
 
