@@ -1,4 +1,5 @@
-// The force fields', the motion steps' and gravity's entries are in the
+// The force fields', the motion steps', gravity's, the movement probe's, the
+// entry links' and the solid objects' contact entries are in the
 // function table at their addresses with the natives that serve them.
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include "game/models/force_push.h"
 #include "game/models/gravity.h"
 #include "game/models/object_motion.h"
+#include "game/models/solid_contact.h"
+#include "game/object_base/entry_links.h"
 #include "game/object_base/free_motion.h"
+#include "game/object_base/move_probe.h"
 #include "tests/game/startup/startup_machine.h"
 
 TEST(MotionTable, EveryEntryHasItsNativeAtItsAddress) {
@@ -24,9 +28,11 @@ TEST(MotionTable, EveryEntryHasItsNativeAtItsAddress) {
         {0x8003a76c, force_field_push_sphere},   {0x8003a8b0, force_field_apply},
         {0x8003a9ac, force_fields_run},          {0x8003a9ec, force_field_base_destroy},
         {0x8003aa20, gravity_set},               {0x8003aac8, object_motion_step},
-        {0x8004b9a4, object_free_motion_step},
+        {0x8004b9a4, object_free_motion_step},   {0x8004b8c8, object_remove_with_links},
+        {0x8004b948, object_entry_links_activate}, {0x8004ba64, actor_move_probe},
+        {0x8003bb60, object_contact_apply},        {0x8003c79c, object_mark_stood_on},
     };
-    EXPECT_EQ(std::size(entries), 15u);
+    EXPECT_EQ(std::size(entries), 20u);
     startup_reset();
     for (const Entry& e : entries) EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
 }
