@@ -9,6 +9,7 @@
 #include "runtime/events.h"
 #include "runtime/sio.h"
 #include "runtime/timers.h"
+#include "tests/support/input_seam.h"
 #include "tests/support/machine.h"
 
 namespace {
@@ -46,7 +47,7 @@ Reply exchange(CpuContext* ctx, std::vector<u8> sent, u16 ctrl = ctrl_selected) 
 
 std::vector<u8> data_of(const Reply& r) { return std::vector<u8>(r.bytes.begin() + 3, r.bytes.end()); }
 
-// The stand-in front end's pad: nothing pressed, sticks centred.
+// The front end's pad with nothing held: no button pressed, sticks centred.
 const u64 pad_word = input_pad_word(0, false);
 const u8 buttons_lo = u8(pad_word), buttons_hi = u8(pad_word >> 8);
 
@@ -164,6 +165,15 @@ TEST(PadProtocol, RumbleMappingDrivesTheMotors) {
     exchange(ctx, {0x01, 0x42, 0x00, 0x02, 0x40, 0x00, 0x00, 0x00, 0x00});
     EXPECT_EQ(pad.small_motor, 0);  // only 0x01 and 0xFF run the small motor
     EXPECT_EQ(pad.large_motor, 0x40);
+}
+
+TEST(PadProtocol, TheHostsPadWordIsWhatThePadReports) {
+    CpuContext* ctx = test_machine_reset();
+    test_input_reset();
+    test_hold_start_select(true, false);  // START, bit 3 of the low byte, held
+    EXPECT_EQ(data_of(exchange(ctx, {0x01, 0x42, 0x00, 0x00, 0x00})), (std::vector<u8>{0xF7, 0xFF}));
+    test_input_reset();
+    EXPECT_EQ(data_of(exchange(ctx, {0x01, 0x42, 0x00, 0x00, 0x00})), (std::vector<u8>{0xFF, 0xFF}));
 }
 
 TEST(PadProtocol, ResetCancelsAPendingAcknowledge) {

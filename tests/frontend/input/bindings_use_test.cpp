@@ -9,6 +9,7 @@
 #include "frontend/input/binding_names.h"
 #include "frontend/input/controllers.h"
 #include "platform/sdl_events.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_layer.h"
 #include "runtime/memory.h"
 #include "runtime/settings.h"
@@ -196,6 +197,24 @@ TEST_F(InputDevicesTest, HotPlugListsEachControllerOnceInConnectionOrder) {
     // A device that cannot be opened is not listed.
     EXPECT_TRUE(controllers_handle_event({.type = SdlEventType::joystick_added, .which = 0x7ffffff0}));
     EXPECT_EQ(controllers.size(), 1u);
+}
+
+TEST_F(InputDevicesTest, AGamecontrollerdbLineMakesAGenericJoystickAGamepad) {
+    ASSERT_TRUE(virtual_joystick_attach(first, "Generic stick"));
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(first.device_index), guid, sizeof guid);
+    EXPECT_FALSE(sdl_is_gamepad(u32(first.instance_id)));
+    virtual_pad_detach(first);
+    const std::string file = test_temp_dir("gamecontrollerdb") + "/gamecontrollerdb.txt";
+    write_whole_file(file, std::string(guid) +
+                               ",Generic stick,a:b0,b:b1,x:b2,y:b3,back:b8,start:b9,leftshoulder:b4,"
+                               "rightshoulder:b5,leftx:a0,lefty:a1,rightx:a2,righty:a3,platform:Linux,\n");
+    ASSERT_EQ(sdl_add_gamepad_mappings(file.c_str()), 1);
+    ASSERT_TRUE(virtual_joystick_attach(first, "Generic stick"));
+    drain();
+    ASSERT_EQ(controllers.size(), 1u);
+    EXPECT_NE(controllers[0].gamepad, nullptr);
+    EXPECT_EQ(controllers[0].joystick, nullptr);
 }
 
 TEST(ActionBits, TheGameAssignsTheShoulderButtons) {
