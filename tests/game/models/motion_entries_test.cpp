@@ -1,6 +1,6 @@
-// The force fields', the motion steps', gravity's, the movement probe's, the
-// entry links' and the solid objects' contact entries are in the
-// function table at their addresses with the natives that serve them.
+// The entries of the force fields, the motion steps, gravity, the movement
+// probe, the entry links, the player's movement step and the solid objects'
+// contact are in the function table at their addresses with their natives.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -9,6 +9,7 @@
 #include "game/models/force_push.h"
 #include "game/models/gravity.h"
 #include "game/models/object_motion.h"
+#include "game/models/player_collide.h"
 #include "game/models/solid_contact.h"
 #include "game/object_base/entry_links.h"
 #include "game/object_base/free_motion.h"
@@ -31,8 +32,9 @@ TEST(MotionTable, EveryEntryHasItsNativeAtItsAddress) {
         {0x8004b9a4, object_free_motion_step},   {0x8004b8c8, object_remove_with_links},
         {0x8004b948, object_entry_links_activate}, {0x8004ba64, actor_move_probe},
         {0x8003bb60, object_contact_apply},        {0x8003c79c, object_mark_stood_on},
+        {0x8003acb8, player_move_collide},
     };
-    EXPECT_EQ(std::size(entries), 20u);
+    EXPECT_EQ(std::size(entries), 21u);
     startup_reset();
     for (const Entry& e : entries) EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
 }
