@@ -11,7 +11,6 @@ namespace {
 constexpr u32 all_outside = 0xff;
 
 // The code pair of outcode c: c in the low byte, its complement above.
-inline u32 code_pair(u32 c) { return c | ((~c & 0xff) << 8); }
 
 // The limits right, bottom, left and top (t2-t5) and near and far (t6, t7)
 // from the view window's words +0, +4 and +8, each half zero-extended.
@@ -29,21 +28,30 @@ void limits_load(CpuContext* ctx) {
     charge(ctx, 11);
 }
 
-// Outcode of the screen word in t8 and the depth in t9 against the limits,
-// bits 0x01-0x08 inverted behind the eye; far tested only when asked.
-inline u32 outcode(CpuContext* ctx, bool test_far) {
-    const s32 sx = s16(ctx->r[t8]);
-    const s32 sy = s32(ctx->r[t8]) >> 16;
-    const s32 z = s16(ctx->r[t9]);
+}  // namespace
+
+namespace world {
+
+u32 outcode(const CpuContext* ctx, s32 sx, s32 sy, s32 z, bool test_far) {
     u32 c = 0;
-    if (sx > s32(ctx->r[t2])) c |= world::out_right;
-    if (sx < s32(ctx->r[t4])) c |= world::out_left;
-    if (sy > s32(ctx->r[t3])) c |= world::out_bottom;
-    if (sy < s32(ctx->r[t5])) c |= world::out_top;
-    if (z < s32(ctx->r[t6])) c |= world::out_near;
-    if (test_far && z > s32(ctx->r[t7])) c |= world::out_far;
+    if (sx > s32(ctx->r[t2])) c |= out_right;
+    if (sx < s32(ctx->r[t4])) c |= out_left;
+    if (sy > s32(ctx->r[t3])) c |= out_bottom;
+    if (sy < s32(ctx->r[t5])) c |= out_top;
+    if (z < s32(ctx->r[t6])) c |= out_near;
+    if (test_far && z > s32(ctx->r[t7])) c |= out_far;
     if (z < 0) c ^= 0x0f;
     return c;
+}
+
+void view_limits_load(CpuContext* ctx) { limits_load(ctx); }
+
+}  // namespace world
+
+namespace {
+
+inline u32 outcode_of(const CpuContext* ctx, u32 screen, u32 depth, bool test_far) {
+    return world::outcode(ctx, s16(screen), s32(screen) >> 16, s16(depth), test_far);
 }
 
 }  // namespace
@@ -81,7 +89,7 @@ void vertices_project(CpuContext* ctx) {
         sh(ctx, ctx->r[t0] + 4, ctx->r[t9]);
         swc2(ctx, gte_sxy2, ctx->r[t0]);
         mfc2(ctx, t8, gte_sxy2);
-        set(ctx, at, code_pair(outcode(ctx, true)));
+        set(ctx, at, world::code_pair(outcode_of(ctx, ctx->r[t8], ctx->r[t9], true)));
         sh(ctx, ctx->r[t0] + 6, ctx->r[at]);
         set(ctx, v0, ctx->r[v0] & ctx->r[at]);
         set(ctx, t0, ctx->r[t0] + 8);
@@ -121,7 +129,7 @@ void vertices_project_far(CpuContext* ctx) {
         sw(ctx, ctx->r[t0] + 4, ctx->r[t1]);
         mfc2(ctx, t8, gte_sxy2);
         mfc2(ctx, t9, gte_ir3);
-        set(ctx, at, code_pair(outcode(ctx, false)));
+        set(ctx, at, world::code_pair(outcode_of(ctx, ctx->r[t8], ctx->r[t9], false)));
         sh(ctx, ctx->r[t0] + 6, ctx->r[at]);
         set(ctx, v0, ctx->r[v0] & ctx->r[at]);
         set(ctx, t0, ctx->r[t0] + 8);

@@ -8,6 +8,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/gte_registers.h"
 #include "runtime/memory.h"
+#include "runtime/gte_precise.h"
 #include "runtime/mesh_draw_params.h"
 #include "tests/game/world/world_machine.h"
 #include "tests/support/step_limit.h"
@@ -225,6 +226,146 @@ TEST(VerticesMarkPlane, CountZeroMarksNothing) {
     EXPECT_TRUE(finishes_within(ctx, vertices_mark_plane_addr, 10000));
     EXPECT_EQ(pair_of(0), 0xff00u);
     EXPECT_EQ(ram_read32(work + 8 + 4), sentinel);
+}
+
+// ---- The offset projection ------------------------------------------------
+
+constexpr u32 offset_vec = 0x80102000;
+
+u32 project_offset(CpuContext* ctx, u32 n, s32 dx, s32 dy, s32 dz) {
+    ram_write32(offset_vec, u32(dx));
+    ram_write32(offset_vec + 4, u32(dy));
+    ram_write32(offset_vec + 8, u32(dz));
+    ctx->r[kit::a0] = records;
+    ctx->r[kit::a1] = n;
+    ctx->r[kit::a2] = offset_vec;
+    ctx->r[kit::ra] = 0x80001000;
+    call_mips(ctx, vertices_project_offset_addr);
+    return ctx->r[kit::v0];
+}
+
+// An offset vertex record: A and B by entry index, width w.
+V off(u16 a, u16 b, s16 w) { return V{s16(8 * a), s16(8 * b), w, 0x10}; }
+
+u32 screen_at(u32 i) { return ram_read32(work + 8 * i); }
+u32 xy(s32 x, s32 y) { return (u32(y) << 16) | (u32(x) & 0xffff); }
+
+TEST(VerticesProjectOffset, WithoutOffsetVerticesItIsTheTranslatedProjection) {
+    const std::vector<V> vs = {{10, -20, 200, 0}, {100, 0, 300, 0}, {-5, 7, 8000, 0x0f}, {0, 0, 9000, 0}};
+    CpuContext* ctx = projection_machine();
+    gte_ctc2(ctx, gte_trx, 40);
+    gte_ctc2(ctx, gte_try, u32(-30));
+    gte_ctc2(ctx, gte_trz, 56);
+    records_put(vs);
+    const u32 expected = project(ctx, vertices_project_addr, 4);
+    std::vector<u32> want;
+    for (u32 a = work; a < work + 32; a += 4) want.push_back(ram_read32(a));
+    for (u32 a = view; a < view + 32; a += 4) want.push_back(ram_read32(a));
+
+    ctx = projection_machine();
+    gte_ctc2(ctx, gte_trx, 999);
+    records_put(vs);
+    EXPECT_EQ(project_offset(ctx, 4, 40, -30, 56), expected);
+    std::vector<u32> got;
+    for (u32 a = work; a < work + 32; a += 4) got.push_back(ram_read32(a));
+    for (u32 a = view; a < view + 32; a += 4) got.push_back(ram_read32(a));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), work + 32);
+    for (u32 r = gte_trx; r <= gte_trz; r++) EXPECT_EQ(gte_cfc2(ctx, r), 0u);
+    EXPECT_EQ(gte_cfc2(ctx, gte_rt), 0x1000u);  // rotation and screen offset kept
+    EXPECT_EQ(gte_cfc2(ctx, gte_ofx), 256u << 16);
+}
+
+TEST(VerticesProjectOffset, EachCoordinateWrapsOnItsOwn) {
+    CpuContext* ctx = projection_machine();
+    records_put({{0x7fff, 5, 256, 0}});
+    project_offset(ctx, 1, 1, 0, 0);
+    EXPECT_EQ(ram_read32(view), xy(-32768, 5));
+    // The screen x saturates: the GTE reports it and the outcode says so.
+    EXPECT_EQ(pair_of(0) & 0x42, 0x42u);
+    // z wraps as well: 0x7fff + 1 is behind the eye.
+    records_put({{0, 0, 0x7fff, 0}});
+    project_offset(ctx, 1, 0, 0, 1);
+    EXPECT_EQ(s16(ram_read16(work + 4)), -32768);
+}
+
+struct OffsetCase {
+    const char* what;
+    s16 ax, ay, az, bx, by, w;
+    s32 sx, sy;   // the offset vertex's screen point
+    u8 outcode;
+};
+
+// A at entry 5 and B at entry 6, laid out as an earlier pass left them; the
+// part is one offset vertex. At depth 256 the GTE's scale is 1.
+TEST(VerticesProjectOffset, OffsetVertexBesideTheLine) {
+    const OffsetCase cases[] = {
+        {"horizontal line", 100, 50, 256, 200, 50, 30, 100, 80, 0},
+        {"other side", 100, 50, 256, 200, 50, -30, 100, 20, 0},
+        {"width 0", 100, 50, 256, 200, 50, 0, 100, 50, 0},
+        {"vertical line, widened x", 100, 50, 256, 100, 150, 100, 100 - 256, 50, 0x02},
+        {"A and B on one point", 100, 50, 256, 100, 50, 4096, 97, 49, 0},
+        {"A behind the eye", 256, 120, -5, 300, 120, 0, 256, 120, 0x1f},
+        {"beyond the far depth", 100, 50, 9000, 200, 50, 0, 100, 50, 0x20},
+        {"beyond right", 500, 50, 256, 600, 50, 0, 500, 50, 0},
+        {"pushed beyond right", 500, 50, 256, 500, 150, -10, 525, 50, 0x01},
+    };
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CpuContext* ctx = projection_machine();
+        ram_write32(work + 40, xy(c.ax, c.ay));
+        ram_write32(work + 44, u16(c.az));
+        ram_write32(work + 48, xy(c.bx, c.by));
+        ram_write32(work + 52, 0);
+        records_put({off(5, 6, c.w)});
+        const u32 pair = u32(c.outcode) | (u32(~c.outcode & 0xff) << 8);
+        EXPECT_EQ(project_offset(ctx, 1, 0, 0, 0), pair);
+        EXPECT_EQ(screen_at(0), xy(c.sx, c.sy));
+        EXPECT_EQ(ram_read32(work + 4), u32(u16(c.az)) | (pair << 16));
+        EXPECT_EQ(ram_read32(view), sentinel);
+        EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), work + 8);
+        // The screen offset is the window's again; the widening stays.
+        EXPECT_EQ(gte_cfc2(ctx, gte_ofx), 256u << 16);
+        EXPECT_EQ(gte_cfc2(ctx, gte_ofy), 120u << 16);
+        EXPECT_EQ(gte_cfc2(ctx, gte_rt), 0x28f5u);
+    }
+}
+
+// Two ordinary vertices, then a band of two offset vertices, the second
+// placed beside the first: the precise positions follow A's plus the
+// offset's, so the host's renderer draws the band where the game does.
+TEST(VerticesProjectOffset, OffsetVerticesCarryPrecisePositions) {
+    CpuContext* ctx = projection_machine();
+    records_put({{10, 20, 256, 0}, {50, 20, 256, 0}, off(0, 1, 30), off(2, 1, 30)});
+    const u32 result = project_offset(ctx, 4, 0, 0, 0);
+    EXPECT_EQ(screen_at(2), xy(266, 170));
+    EXPECT_EQ(screen_at(3), xy(309, 193));  // beside the line from 2 to 1
+    EXPECT_EQ(result, 0xff00u);
+    for (u32 i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const VertexShadow& s = ram_word_shadow(work + 8 * i);
+        EXPECT_GT(s.w, 0.0f);
+        EXPECT_EQ(s.raw, screen_at(i));
+        EXPECT_NEAR(s.x, s16(screen_at(i)), 1.0);
+        EXPECT_NEAR(s.y, s16(screen_at(i) >> 16), 1.0);
+    }
+    EXPECT_EQ(ram_read32(view + 16), sentinel);
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), work + 32);
+}
+
+TEST(VerticesProjectOffset, EmptyOrOverlongPartsTouchNothing) {
+    for (u32 n : {0u, 1001u}) {
+        SCOPED_TRACE(n);
+        CpuContext* ctx = projection_machine();
+        std::vector<V> many(1001, V{0, 0, 256, 0});
+        records_put(many);
+        gte_ctc2(ctx, gte_trx, 77);
+        EXPECT_EQ(project_offset(ctx, n, 1, 2, 3), 0xffu);
+        EXPECT_EQ(gte_cfc2(ctx, gte_trx), 77u);
+        EXPECT_EQ(ram_read32(work), sentinel);
+        EXPECT_EQ(ram_read32(view + 4), sentinel);
+        EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), sentinel);
+    }
 }
 
 }  // namespace
