@@ -1,0 +1,63 @@
+// Vertex projection of a 100-vertex part, in ns per vertex, with the host's
+// precise positions riding along and without; beside it the console's time
+// per vertex: the instructions charged plus 15 GTE cycles a projection, at
+// 33.8688 MHz, and the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "game/world/vertex_projection.h"
+#include "runtime/gte_precise.h"
+#include "runtime/gte_registers.h"
+#include "tests/game/world/world_machine.h"
+
+namespace {
+
+using namespace world_test;
+
+constexpr u32 records = 0x80100000;
+constexpr u32 vertex_count = 100;
+
+CpuContext* part_machine() {
+    CpuContext* ctx = world_machine();
+    ram_write32(world::view_window_pointer, window);
+    ram_write32(world::vertex_work_pointer, 0x800ee750);
+    ram_write32(world::view_vertex_pointer, 0x800ee750 + 8000);
+    gte_ctc2(ctx, gte_rt + 0, 0x1000);
+    gte_ctc2(ctx, gte_rt + 2, 0x1000);
+    gte_ctc2(ctx, gte_rt + 4, 0x1000);
+    gte_ctc2(ctx, gte_trz, 600);
+    gte_ctc2(ctx, gte_ofx, 256u << 16);
+    gte_ctc2(ctx, gte_ofy, 120u << 16);
+    gte_ctc2(ctx, gte_h, 256);
+    for (u32 i = 0; i < vertex_count; i++) {
+        ram_write32(records + 8 * i, (u32(u16(s16(i * 7 % 200 - 100))) << 16) | u16(s16(i * 13 % 300 - 150)));
+        ram_write32(records + 8 * i + 4, u16(s16(i * 5 % 400 - 200)));
+    }
+    return ctx;
+}
+
+void BM_VerticesProject(benchmark::State& state) {
+    CpuContext* ctx = part_machine();
+    const u8 was = gte_precise.enabled;
+    gte_precise.enabled = u8(state.range(0));
+    const u64 before = ctx->cycles;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ctx->r[kit::a0] = records;
+        ctx->r[kit::a1] = vertex_count;
+        vertices_project(ctx);
+        benchmark::DoNotOptimize(ctx->r[kit::v0]);
+    }
+    const double host_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double vertices = double(state.iterations()) * vertex_count;
+    const double console_ns =
+        (double(ctx->cycles - before) + 15.0 * vertices) / vertices / 33.8688e6 * 1e9;
+    state.counters["ns_per_vertex"] = host_ns / vertices;
+    state.counters["console_ns_per_vertex"] = console_ns;
+    state.counters["ratio"] = console_ns / (host_ns / vertices);
+    gte_precise.enabled = was;
+}
+BENCHMARK(BM_VerticesProject)->Arg(1)->Arg(0)->ArgName("precise");
+
+}  // namespace
