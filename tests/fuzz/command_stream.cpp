@@ -9,6 +9,11 @@
 // parameter table; variables set after that land wherever it points, as on
 // the console, and such a run is only held to the first two properties.)
 //
+// With bit 7 of the first pick of the listed enemy's table set, entry 8 is
+// the default action commands instead (the routines they call of other
+// subsystems do nothing; a level entry's stream lies in the input's stream),
+// and the surface words may change too.
+//
 // Input: a byte of variable-table columns, 8 bytes picking the property
 // table's labels, 8 the value table's, 4 the listed enemy's own table's
 // (each table cycles through its picks), then the stream's halfwords.
@@ -17,6 +22,14 @@
 #include <vector>
 
 #include "game/math/probes.h"
+#include "game/object_base/object_cmd_run.h"
+#include "game/object_core/object_anim.h"
+#include "game/object_core/object_chain.h"
+#include "game/script/level_entries.h"
+#include "game/sound/sound_effects.h"
+#include "game/sound/sound_system.h"
+#include "game/stream/movie_screen.h"
+#include "game/stream/xa_stream.h"
 #include "game/object_base/object_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/memory.h"
@@ -36,6 +49,7 @@ constexpr u32 stream_max = 1024;       // bytes of stream taken from the input
 constexpr u32 stack_top = 0x801fff00;
 constexpr u32 stack_reach = 0x4000;   // value codes nest at most 32 deep
 constexpr u32 random_state = 0x800ffc14;
+constexpr u32 surface_words = 0x800ff37c;  // the surface level and its damage
 
 const u32 prop_labels[] = {0x8004d020, 0x8004d044, 0x8004d070, 0x8004d088, 0x8004d0a0, 0x8004d0b8, 0x8004d0fc,
                            0x8004d118, 0x8004d134, 0x8004d150, 0x8004d16c, 0x8004d188, 0x8004d1bc, 0x8004d200,
@@ -55,6 +69,7 @@ void table_put(u32 table, u32 count, const std::vector<u8>& picks, const u32 (&l
 // the actor's record with what its indexes reach, the variable table and the
 // stack.
 const std::pair<u32, u32> writable[] = {
+    {surface_words & ram_mask, (surface_words & ram_mask) + 8},
     {random_state & ram_mask, (random_state & ram_mask) + 12},
     {object & ram_mask, (object & ram_mask) + object_reach},
     {vars & ram_mask, (vars & ram_mask) + vars_reach},
@@ -99,6 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (ram_read32(x->r[4] + 448) != vars) table_moved = true;
             object_var_set(x);
         });
+        for (u32 callee : {object_set_model_addr, object_set_anim_addr, object_set_anim_loop_addr, sound_play_addr,
+                           sound_play_at_addr, voice_clip_play_addr, voice_clip_request_addr, music_resume_addr,
+                           movie_stream_seek_addr})
+            seam_replace(callee, [](CpuContext* x) { x->r[2] = 0; });
+        seam_replace(level_entry_get_addr, [](CpuContext* x) { x->r[2] = stream + (x->r[5] & 0x3fe) - 6; });
         return c;
     }();
     FuzzReader r{data, size};
@@ -108,7 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::memset(ram, 0, ram_size);
     for (u32 k = 0; k < 16; k++) ram_write32(record + 8 * k, 0);
-    ram_write32(record + 8 * 8 + 4, 0x8004cf78);   // object_cmd_operand
+    const bool actions = !own_picks.empty() && (own_picks[0] & 0x80) != 0;
+    ram_write32(record + 8 * 2 + 4, 0x80022894);   // empty_method
+    ram_write32(record + 8 * 8 + 4, actions ? object_cmd_run_addr : 0x8004cf78);  // or object_cmd_operand
     ram_write32(record + 8 * 9 + 4, 0x8003cf3c);   // listed_enemy_prop_cmd_run
     ram_write32(record + 8 * 10 + 4, 0x8003d0f0);  // listed_enemy_value_get
     table_put(0x800a2ba8, 67, prop_picks, prop_labels);
@@ -157,6 +179,13 @@ std::vector<FuzzSeed> fuzz_seeds() {
                                0x2130, 0x4100})},
         {"actions_yield", input(1, {}, {0x4200, 0x0003, 0x4201, 0x0000, 0x4202, 0x2150, 0x4100})},
         {"aligned_words", input(0, {0, 1, 0, 1}, {0x2100, 0x0000, 0x5678, 0x1234, 0x2101, 0x3333, 0x4444, 0x4100})},
+        {"action_blocks", input(2, {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 13, 14, 16, 6, 7, 0x80, 4, 5, 7},
+                                {0x4105, 0x4112, 0x0005, 0x2101, 0x4204, 0x4114, 1, 1, 0x4203, 0x4120, 0x4120,
+                                 0x4110, 0x2107, 0x0003, 0x4111, 0x2102, 0x0001, 0x2103, 0x4104, 0x0002, 0x4280,
+                                 0x0001, 0x4281, 0x4101, 0x0002, 0x4100})},
+        {"action_names", input(1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80},
+                               {0x4200, 0x6261, 0x0063, 0x42b0, 0x0000, 0x4106, 0x0040, 0x4227, 0x0003, 0x4290,
+                                0xffff, 0x450a, 0x0001, 0x0002, 0x429e, 0x42a2, 0x0009, 0x4205, 0x4240, 0x4100})},
         {"far_indexes", input(255, {11, 12, 15}, {0x2100, 0xffff, 0x7777, 0x2101, 0x00ff, 0x00ff, 0x9999, 0x2102,
                                                   0x01ff, 0x2100, 0x4100})},
     };
