@@ -4,7 +4,18 @@
 #include "game/object_base/object_vars.h"
 #include "game/object_base/spawned_fields.h"
 #include "game/object_base/stream_reads.h"
+#include "game/draw2d/flame_texture.h"
+#include "game/draw2d/movie_screen_setup.h"
+#include "game/lights/particles.h"
+#include "game/object_classes2/blasts.h"
+#include "game/object_classes3/ground_object_create.h"
+#include "game/object_classes3/ground_object_set.h"
 #include "game/object_core/actor_object.h"
+#include "game/object_core/lobj_core.h"
+#include "game/passes/screen_tint.h"
+#include "game/script/entry_lists.h"
+#include "game/script/level_entry_reads.h"
+#include "game/stream/world_movie.h"
 #include "game/object_core/object_anim.h"
 #include "game/object_core/object_chain.h"
 #include "game/script/level_entries.h"
@@ -43,6 +54,50 @@ void evaluated(CpuContext* ctx, Reg to, u32 ret) {
         move(ctx, to, a1);
         charge(ctx, 1);
     }
+}
+
+// level_entry_data gives a small number, not an address, for an entry whose
+// kind has no data: such an entry has no list.
+bool entry_list_ok(CpuContext* ctx) {
+    charge(ctx, 2);
+    return ctx->r[v0] >= ac::first_data_address;
+}
+
+// 0x429a and 0x42a6 from the scratch position on: the halfword k, then a
+// blast at the actor (k 0, 1) or a puff emitter at the scratch position (k 2)
+// with three more operands.
+void explosion(CpuContext* ctx) {
+    rd::halfword(ctx, s2);
+    charge(ctx, 2);
+    if (ctx->r[s2] < 2) {
+        set(ctx, a0, ctx->r[s0] + ao::position);
+        move(ctx, a1, s2);
+        charge(ctx, 2);
+        CALL(blast_spawn, CHOSEN(0x8004cb00));
+        return;
+    }
+    charge(ctx, 2);
+    if (ctx->r[s2] != 2) return;
+    move(ctx, a0, s0);
+    charge(ctx, 1);
+    CALL(object_cmd_operand, CHOSEN(0x8004cb40));
+    move(ctx, s3, v0);
+    set(ctx, v1, lw(ctx, ctx->r[s0] + spawned::stream) + 2);
+    sw(ctx, ctx->r[s0] + spawned::stream, ctx->r[v1]);
+    charge(ctx, 4);
+    rd::halfword(ctx, s2);
+    set(ctx, a0, ac::puff_size);
+    charge(ctx, 1);
+    CALL(lobj_alloc, CHOSEN(0x8004cb80));
+    charge(ctx, 2);
+    if (ctx->r[v0] == 0) return;
+    move(ctx, a0, v0);
+    set(ctx, a1, ctx->r[sp] + position_at);
+    move(ctx, a2, s3);
+    set(ctx, a3, ctx->r[s2] != 0 ? 1 : 0);
+    sw(ctx, ctx->r[sp] + 16, ctx->r[s2]);
+    charge(ctx, 5);
+    CALL(puff_emitter_init, CHOSEN(0x8004cbc0));
 }
 
 // The label number in v0 names one of the eight slots; a larger one would
@@ -403,6 +458,196 @@ void object_cmd_run(CpuContext* ctx) {
             charge(ctx, 2);
             CALL(voice_clip_request, CHOSEN(0x8004c840));
         }
+        break;
+    case 0x4292:
+        rd::halfword(ctx, s2);
+        set(ctx, v0, lw(ctx, ac::live_lights));
+        charge(ctx, 3);
+        if (s32(ctx->r[v0]) >= s32(ac::live_lights_limit)) break;
+        set(ctx, a0, ctx->r[s0] + ao::rotation);
+        charge(ctx, 1);
+        CALL(particle_emitter_direction_set, CHOSEN(0x8004c880));
+        sh(ctx, ctx->r[sp] + position_at, 512);
+        sh(ctx, ctx->r[sp] + position_at + 2, 4096);
+        sh(ctx, ctx->r[sp] + position_at + 4, 0);
+        set(ctx, a0, ctx->r[sp] + position_at);
+        charge(ctx, 6);
+        CALL(particle_emitter_spread_set, CHOSEN(0x8004c8a0));
+        set(ctx, a0, 1);
+        charge(ctx, 1);
+        CALL(particle_emitter_size_set, CHOSEN(0x8004c8b0));
+        set(ctx, a0, 128);
+        set(ctx, a1, 128);
+        set(ctx, a2, 128);
+        charge(ctx, 3);
+        CALL(particle_emitter_rgb_set, CHOSEN(0x8004c8c0));
+        set(ctx, a0, 4);
+        set(ctx, a1, 4);
+        set(ctx, a2, 4);
+        charge(ctx, 3);
+        CALL(particle_emitter_rgb2_set, CHOSEN(0x8004c8d0));
+        sw(ctx, ac::pool_selector, 0);
+        charge(ctx, 3);
+        while (ctx->r[s2] != 0) {
+            set(ctx, a0, ac::particle_size);
+            charge(ctx, 1);
+            CALL(lobj_alloc, CHOSEN(0x8004c900));
+            charge(ctx, 2);
+            if (ctx->r[v0] != 0) {
+                move(ctx, a0, v0);
+                set(ctx, a1, ctx->r[s0] + ao::position);
+                set(ctx, a2, 32);
+                set(ctx, a3, 0x2000);
+                set(ctx, v1, 32);
+                sw(ctx, ctx->r[sp] + 16, ctx->r[v1]);
+                charge(ctx, 6);
+                CALL(particle_spawn, CHOSEN(0x8004c940));
+            }
+            set(ctx, s2, ctx->r[s2] - 1);
+            charge(ctx, 3);
+            loop_edge(ctx);
+        }
+        set(ctx, v0, 1);
+        sw(ctx, ac::pool_selector, ctx->r[v0]);
+        charge(ctx, 3);
+        break;
+    case 0x4293:
+        rd::aligned_word(ctx, a0);
+        CALL(movie_texture_prepare, CHOSEN(0x8004c980));
+        break;
+    case 0x4294:
+        set(ctx, a0, ctx->r[s0] + ao::position);
+        charge(ctx, 1);
+        CALL(movie_sound_position_add, CHOSEN(0x8004c9a0));
+        set(ctx, a0, lhu(ctx, ctx->r[s0] + ao::entry_index));
+        charge(ctx, 2);
+        CALL(level_entry_data, CHOSEN(0x8004c9c0));
+        set(ctx, s2, 0);
+        if (entry_list_ok(ctx)) set(ctx, s2, lhu(ctx, ctx->r[v0]));
+        charge(ctx, 1);
+        while (ctx->r[s2] != 0) {
+            set(ctx, a0, ctx->r[s0] + ao::position);
+            charge(ctx, 1);
+            CALL(movie_sound_position_add, CHOSEN(0x8004c9e0));
+            set(ctx, s2, ctx->r[s2] - 1);
+            charge(ctx, 3);
+            loop_edge(ctx);
+        }
+        CALL(movie_screen_start, CHOSEN(0x8004ca00));
+        break;
+    case 0x4297:
+        rd::halfword(ctx, a0);
+        CALL(music_suspend, CHOSEN(0x8004ca10));
+        break;
+    case 0x4298:
+        evaluated(ctx, s2, CHOSEN_REG(0x8004ca20));
+        set(ctx, s2, ctx->r[s2] & 0xffff);
+        set(ctx, a0, lw(ctx, ac::camera_list));
+        charge(ctx, 4);
+        if (ctx->r[a0] == 0) break;
+        set(ctx, a2, ctx->r[s2] == 0 ? 2 : ctx->r[s2] == 1 ? 1 : 0);
+        set(ctx, a1, ctx->r[s0] + ao::position);
+        charge(ctx, 5);
+        CALL(enemies_notify, CHOSEN(0x8004ca40));
+        break;
+    case 0x4299:
+        rd::halfword(ctx, a0);
+        set(ctx, a0, ctx->r[a0] & 0xff);
+        charge(ctx, 1);
+        CALL(movie_descriptor_load, CHOSEN(0x8004ca60));
+        break;
+    case 0x429a:
+        evaluated(ctx, a1, CHOSEN_REG(0x8004ca80));
+        set(ctx, a1, ctx->r[a1] & 0xffff);
+        set(ctx, a0, ctx->r[sp] + position_at);
+        charge(ctx, 2);
+        CALL(level_entry_get, CHOSEN(0x8004caa0));
+        explosion(ctx);
+        break;
+    case 0x42a6:
+        for (u32 i = 0; i < 12; i += 4) sw(ctx, ctx->r[sp] + position_at + i, lw(ctx, ctx->r[s0] + ao::position + i));
+        charge(ctx, 6);
+        explosion(ctx);
+        break;
+    case 0x429c:
+        rd::halfword(ctx, a0);
+        move(ctx, t0, a0);
+        rd::halfword(ctx, a1);
+        move(ctx, t1, a1);
+        rd::halfword(ctx, a2);
+        move(ctx, t2, a2);
+        rd::halfword(ctx, a3);
+        move(ctx, t3, a3);
+        rd::halfword(ctx, v0);
+        sw(ctx, ctx->r[sp] + 20, ctx->r[v0]);
+        sw(ctx, ctx->r[sp] + 16, 0);
+        set(ctx, a0, ctx->r[t0] & 0xff);
+        set(ctx, a1, ctx->r[t1] & 0xff);
+        set(ctx, a2, ctx->r[t2] & 0xff);
+        move(ctx, a3, t3);
+        charge(ctx, 10);
+        CALL(screen_tint_start, CHOSEN(0x8004cc00));
+        break;
+    case 0x429d:
+        set(ctx, a0, ctx->r[s0] + ao::position);
+        charge(ctx, 1);
+        CALL(movie_sound_position_add, CHOSEN(0x8004cc20));
+        CALL(movie_screen_fail, CHOSEN(0x8004cc30));
+        break;
+    case 0x42a0:
+        evaluated(ctx, s2, CHOSEN_REG(0x8004cc40));
+        rd::halfword(ctx, a2);
+        move(ctx, t0, a2);
+        rd::halfword(ctx, a3);
+        move(ctx, t1, a3);
+        rd::halfword(ctx, s3);
+        set(ctx, a0, ctx->r[s2] & 0xffff);
+        set(ctx, a1, ctx->r[s0] + ao::position);
+        move(ctx, a2, t0);
+        move(ctx, a3, t1);
+        set(ctx, v0, ac::hit_record);
+        sw(ctx, ctx->r[sp] + 16, ctx->r[v0]);
+        charge(ctx, 9);
+        CALL(ground_object_create, CHOSEN(0x8004cc80));
+        charge(ctx, 2);
+        if (ctx->r[v0] == 0) break;
+        move(ctx, a0, v0);
+        set(ctx, a1, ctx->r[s3] << 12);
+        set(ctx, a2, 5);
+        charge(ctx, 3);
+        CALL(ground_object_set, CHOSEN(0x8004cca0));
+        break;
+    case 0x42a4:
+        rd::aligned_word(ctx, a0);
+        move(ctx, t0, a0);
+        rd::halfword(ctx, a1);
+        move(ctx, t1, a1);
+        rd::halfword(ctx, a2);
+        move(ctx, t2, a2);
+        rd::halfword(ctx, a3);
+        set(ctx, a3, ctx->r[a3] & 0xff);
+        move(ctx, a0, t0);
+        move(ctx, a1, t1);
+        move(ctx, a2, t2);
+        charge(ctx, 7);
+        CALL(flame_texture_create, CHOSEN(0x8004cd00));
+        break;
+    case 0x42a5:
+        CALL(flame_texture_release, CHOSEN(0x8004cd20));
+        break;
+    case 0x42b1:
+    case 0x42b2:
+        evaluated(ctx, a0, CHOSEN_REG(0x8004cd40));
+        set(ctx, a0, ctx->r[a0] & 0xffff);
+        charge(ctx, 1);
+        CALL(level_entry_data, CHOSEN(0x8004cd60));
+        if (!entry_list_ok(ctx)) break;
+        move(ctx, a0, v0);
+        charge(ctx, 1);
+        if (ctx->r[s1] == 0x42b1)
+            CALL(entry_list_signal, CHOSEN(0x8004cd80));
+        else
+            CALL(level_entry_list_activate, CHOSEN(0x8004cda0));
         break;
     case 0x42b0:
         skip_name(ctx);

@@ -25,6 +25,17 @@ constexpr u32 define_label = 0x4104;
 // the new value.
 constexpr u32 arith_buffer_halves = 8;
 
+constexpr u32 live_lights = 0x800ff3a8;    // s32, light objects alive
+constexpr u32 pool_selector = 0x800ff3ac;  // the light objects' pool: 0 while particles are taken
+constexpr u32 live_lights_limit = 200;     // no particle burst from this many on
+constexpr u32 particle_size = 88;
+constexpr u32 puff_size = 156;
+constexpr u32 camera_list = 0x800ff904;
+constexpr u32 hit_record = 0x800a71cc;     // handed to each new ground object
+// level_entry_data's results below this are no addresses: the entry has no
+// list.
+constexpr u32 first_data_address = 0x1000;
+
 constexpr u32 surface_level_word = 0x800ff37c;
 constexpr u32 surface_damage_word = 0x800ff380;
 

@@ -12,7 +12,7 @@
 // With bit 7 of the first pick of the listed enemy's table set, entry 8 is
 // the default action commands instead (the routines they call of other
 // subsystems do nothing; a level entry's stream lies in the input's stream),
-// and the surface words may change too.
+// and the surface words and the light objects' pool selector may change too.
 //
 // Input: a byte of variable-table columns, 8 bytes picking the property
 // table's labels, 8 the value table's, 4 the listed enemy's own table's
@@ -22,7 +22,10 @@
 #include <vector>
 
 #include "game/math/probes.h"
+#include "game/draw2d/flame_texture.h"
+#include "game/draw2d/movie_screen_setup.h"
 #include "game/object_base/object_cmd_run.h"
+#include "game/object_core/lobj_core.h"
 #include "game/object_core/object_anim.h"
 #include "game/object_core/object_chain.h"
 #include "game/script/level_entries.h"
@@ -50,6 +53,7 @@ constexpr u32 stack_top = 0x801fff00;
 constexpr u32 stack_reach = 0x4000;   // value codes nest at most 32 deep
 constexpr u32 random_state = 0x800ffc14;
 constexpr u32 surface_words = 0x800ff37c;  // the surface level and its damage
+constexpr u32 pool_selector = 0x800ff3ac;  // the light objects' pool, 1 after a particle burst
 
 const u32 prop_labels[] = {0x8004d020, 0x8004d044, 0x8004d070, 0x8004d088, 0x8004d0a0, 0x8004d0b8, 0x8004d0fc,
                            0x8004d118, 0x8004d134, 0x8004d150, 0x8004d16c, 0x8004d188, 0x8004d1bc, 0x8004d200,
@@ -70,6 +74,7 @@ void table_put(u32 table, u32 count, const std::vector<u8>& picks, const u32 (&l
 // stack.
 const std::pair<u32, u32> writable[] = {
     {surface_words & ram_mask, (surface_words & ram_mask) + 8},
+    {pool_selector & ram_mask, (pool_selector & ram_mask) + 4},
     {random_state & ram_mask, (random_state & ram_mask) + 12},
     {object & ram_mask, (object & ram_mask) + object_reach},
     {vars & ram_mask, (vars & ram_mask) + vars_reach},
@@ -116,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         for (u32 callee : {object_set_model_addr, object_set_anim_addr, object_set_anim_loop_addr, sound_play_addr,
                            sound_play_at_addr, voice_clip_play_addr, voice_clip_request_addr, music_resume_addr,
-                           movie_stream_seek_addr})
+                           movie_stream_seek_addr, lobj_alloc_addr, movie_texture_prepare_addr,
+                           movie_sound_position_add_addr, flame_texture_create_addr, flame_texture_release_addr,
+                           music_suspend_addr})
             seam_replace(callee, [](CpuContext* x) { x->r[2] = 0; });
         seam_replace(level_entry_get_addr, [](CpuContext* x) { x->r[2] = stream + (x->r[5] & 0x3fe) - 6; });
         return c;
@@ -186,6 +193,11 @@ std::vector<FuzzSeed> fuzz_seeds() {
         {"action_names", input(1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80},
                                {0x4200, 0x6261, 0x0063, 0x42b0, 0x0000, 0x4106, 0x0040, 0x4227, 0x0003, 0x4290,
                                 0xffff, 0x450a, 0x0001, 0x0002, 0x429e, 0x42a2, 0x0009, 0x4205, 0x4240, 0x4100})},
+        {"action_effects", input(1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80},
+                                 {0x4292, 0x0003, 0x4293, 0x1111, 0x2222, 0x4294, 0x4298, 0x0000, 0x429a, 0x0000,
+                                  0x0002, 0x2005, 0x0000, 0x0001, 0x42a6, 0x0001, 0x429c, 1, 2, 3, 4, 5, 0x42a0,
+                                  0x2101, 1, 2, 3, 0x42a4, 0x5555, 0x6666, 1, 2, 3, 0x42b1, 0x0000, 0x42b2,
+                                  0x0000, 0x4100})},
         {"far_indexes", input(255, {11, 12, 15}, {0x2100, 0xffff, 0x7777, 0x2101, 0x00ff, 0x00ff, 0x9999, 0x2102,
                                                   0x01ff, 0x2100, 0x4100})},
     };

@@ -6,7 +6,20 @@
 
 #include <string>
 
+#include "game/draw2d/flame_texture.h"
+#include "game/draw2d/movie_screen_setup.h"
+#include "game/lights/particles.h"
 #include "game/object_base/object_cmd.h"
+#include "game/object_classes2/blasts.h"
+#include "game/object_classes3/ground_object_create.h"
+#include "game/object_classes3/ground_object_set.h"
+#include "game/object_core/lobj_core.h"
+#include "game/passes/screen_tint.h"
+#include "game/script/entry_lists.h"
+#include "game/script/level_entry_reads.h"
+#include "game/sound/sound_system.h"
+#include "game/stream/movie_screen.h"
+#include "game/stream/world_movie.h"
 #include "game/object_base/object_cmd_run.h"
 #include "game/object_base/object_vars.h"
 #include "game/object_base/spawned_fields.h"
@@ -387,4 +400,279 @@ TEST(ObjectCmdRun, StringSkip) {
         EXPECT_EQ(run(f.ctx, object_cmd_run_addr, f.o, 0x42b0), 1u);
         EXPECT_EQ(f.at(), stream_at + k.start + k.advance) << k.start << k.text;
     }
+}
+
+namespace {
+
+// The calls of the routines at `addrs` in order, each as its address with a0-a3.
+struct CallLog {
+    std::vector<std::pair<u32, Args>> calls;
+    void watch(std::initializer_list<u32> addrs, u32 result = 0) {
+        for (u32 addr : addrs)
+            seam_replace(addr, [this, addr, result](CpuContext* c) {
+                calls.push_back({addr, {c->r[kit::a0], c->r[kit::a1], c->r[kit::a2], c->r[kit::a3]}});
+                c->r[kit::v0] = result;
+            });
+    }
+    std::vector<u32> targets() const {
+        std::vector<u32> t;
+        for (const auto& c : calls) t.push_back(c.first);
+        return t;
+    }
+};
+
+bool in_frame(u32 a) { return a > 0x801f0000 && a < 0x801fff00; }
+
+}  // namespace
+
+TEST(ObjectCmdRun, ParticleBurstSetsTheEmitterAndTakesParticlesFromPoolZero) {
+    struct Case {
+        u32 count, live, first_alloc_fails;
+        u32 spawned;
+        bool emitter;
+    };
+    const Case cases[] = {{0, 0, 0, 0, true}, {3, 199, 0, 3, true}, {3, 10, 1, 2, true}, {3, 200, 0, 0, false}};
+    for (const Case& k : cases) {
+        Fixture f;
+        CallLog log;
+        log.watch({particle_emitter_direction_set_addr, particle_emitter_size_set_addr, particle_emitter_rgb_set_addr,
+                   particle_emitter_rgb2_set_addr});
+        std::vector<u32> spread;
+        seam_replace(particle_emitter_spread_set_addr, [&](CpuContext* c) {
+            for (u32 i = 0; i < 3; i++) spread.push_back(ram_read16(c->r[kit::a0] + 2 * i));
+        });
+        u32 allocs = 0;
+        std::vector<u32> pools;
+        seam_replace(lobj_alloc_addr, [&](CpuContext* c) {
+            EXPECT_EQ(c->r[kit::a0], 88u);
+            pools.push_back(ram_read32(ac::pool_selector));
+            c->r[kit::v0] = allocs++ < k.first_alloc_fails ? 0 : 0x80150000 + 0x100 * allocs;
+        });
+        std::vector<Args> spawns;
+        std::vector<u32> bounds;
+        seam_replace(particle_spawn_addr, [&](CpuContext* c) {
+            spawns.push_back({c->r[kit::a0], c->r[kit::a1], c->r[kit::a2], c->r[kit::a3]});
+            bounds.push_back(ram_read32(c->r[kit::sp] + 16));
+        });
+        ram_write32(ac::live_lights, k.live);
+        ram_write32(ac::pool_selector, 7);
+        EXPECT_EQ(f.command(0x4292, {k.count}), 1u);
+        EXPECT_EQ(f.at(), stream_at + 2);
+        EXPECT_EQ(ram_read32(ac::pool_selector), k.emitter ? 1u : 7u) << k.count << " " << k.live;
+        if (k.emitter) {
+            EXPECT_EQ(log.calls, (std::vector<std::pair<u32, Args>>{
+                                     {particle_emitter_direction_set_addr, {f.o + 16, log.calls.at(0).second.a1,
+                                                                            log.calls.at(0).second.a2,
+                                                                            log.calls.at(0).second.a3}},
+                                     {particle_emitter_size_set_addr, {1, log.calls.at(1).second.a1,
+                                                                       log.calls.at(1).second.a2,
+                                                                       log.calls.at(1).second.a3}},
+                                     {particle_emitter_rgb_set_addr, {128, 128, 128, log.calls.at(2).second.a3}},
+                                     {particle_emitter_rgb2_set_addr, {4, 4, 4, log.calls.at(3).second.a3}}}));
+            EXPECT_EQ(spread, (std::vector<u32>{512, 4096, 0}));
+        } else {
+            EXPECT_TRUE(log.calls.empty());
+            EXPECT_TRUE(spread.empty());
+        }
+        EXPECT_EQ(allocs, k.emitter ? k.count : 0u);
+        for (u32 p : pools) EXPECT_EQ(p, 0u);
+        EXPECT_EQ(spawns.size(), k.spawned);
+        for (const Args& a : spawns) EXPECT_EQ((Args{a.a0, f.o + 4, 32, 0x2000}), a);
+        for (u32 b : bounds) EXPECT_EQ(b, 32u);
+    }
+}
+
+TEST(ObjectCmdRun, WorldMovieSourcesFromTheActorsEntryList) {
+    struct Case {
+        u32 data;  // what level_entry_data gives
+        u32 count;
+        u32 sources;
+    };
+    // An entry without a list (a small number, no address) counts as an empty list.
+    for (const Case& k : {Case{0x80170006, 3, 4}, Case{0x80170006, 0, 1}, Case{5, 0, 1}, Case{1, 0, 1}}) {
+        Fixture f;
+        CallLog log;
+        log.watch({movie_sound_position_add_addr, movie_screen_start_addr});
+        std::vector<u32> asked;
+        seam_replace(level_entry_data_addr, [&](CpuContext* c) {
+            asked.push_back(c->r[kit::a0]);
+            c->r[kit::v0] = k.data;
+        });
+        ram_write16(0x80170006, k.count);
+        ram_write16(f.o + 214, 0x0123);
+        EXPECT_EQ(f.command(0x4294, {0x4204}), 1u);
+        EXPECT_EQ(f.at(), stream_at);
+        EXPECT_EQ(asked, (std::vector<u32>{0x123}));
+        std::vector<u32> want(k.sources, movie_sound_position_add_addr);
+        want.push_back(movie_screen_start_addr);
+        EXPECT_EQ(log.targets(), want) << std::hex << k.data;
+        for (u32 i = 0; i < k.sources; i++) EXPECT_EQ(log.calls[i].second.a0, f.o + 4);
+    }
+}
+
+TEST(ObjectCmdRun, CameraShakeModesAndNoCamera) {
+    struct Case {
+        u32 camera, m, value;
+        s32 mode;  // -1: no call
+    };
+    const Case cases[] = {{0x80160000, 0, 0, 2}, {0x80160000, 1, 0, 1}, {0x80160000, 5, 0, 0},
+                          {0x80160000, 0x2010, 0x10001, 1}, {0, 1, 0, -1}};
+    for (const Case& k : cases) {
+        Fixture f;
+        std::vector<Args>& calls = record_calls(enemies_notify_addr);
+        entry_returns(f.log, class_a, spawned::entry_value_code, k.value);
+        ram_write32(ac::camera_list, k.camera);
+        EXPECT_EQ(f.command(0x4298, {k.m}), 1u);
+        EXPECT_EQ(f.at(), stream_at + 2);
+        if (k.mode < 0)
+            EXPECT_TRUE(calls.empty());
+        else
+            EXPECT_EQ(calls, (std::vector<Args>{{k.camera, f.o + 4, u32(k.mode), calls.at(0).a3}})) << k.m;
+        seam_clear();
+    }
+}
+
+TEST(ObjectCmdRun, ExplosionsAtAnEntryOrAtTheActor) {
+    struct Case {
+        u32 code, k;
+        u32 consumed;  // bytes
+        bool blast, puff;
+    };
+    const Case cases[] = {
+        {0x429a, 1, 4, true, false}, {0x429a, 0, 4, true, false}, {0x429a, 3, 4, false, false},
+        {0x429a, 2, 10, false, true}, {0x42a6, 1, 2, true, false}, {0x42a6, 3, 2, false, false},
+        {0x42a6, 2, 8, false, true},
+    };
+    for (const Case& k : cases) {
+        for (bool alloc_fails : {false, true}) {
+            Fixture f;
+            std::vector<Args>& blasts = record_calls(blast_spawn_addr);
+            std::vector<Args> entries;
+            seam_replace(level_entry_get_addr, [&](CpuContext* c) {
+                entries.push_back({c->r[kit::a0], c->r[kit::a1], 0, 0});
+                for (u32 i = 0; i < 3; i++) ram_write32(c->r[kit::a0] + 4 * i, 0x1000 * (i + 1));
+                c->r[kit::v0] = c->r[kit::a0] + 12;
+            });
+            seam_replace(lobj_alloc_addr, [&](CpuContext* c) { c->r[kit::v0] = alloc_fails ? 0 : 0x80150000; });
+            std::vector<u32> puff;
+            seam_replace(puff_emitter_init_addr, [&](CpuContext* c) {
+                puff = {c->r[kit::a0], c->r[kit::a2], c->r[kit::a3], ram_read32(c->r[kit::sp] + 16)};
+                for (u32 i = 0; i < 3; i++) puff.push_back(ram_read32(c->r[kit::a1] + 4 * i));
+            });
+            for (u32 i = 0; i < 3; i++) ram_write32(f.o + 4 + 4 * i, 0x7000 + i);
+            if (k.code == 0x429a)
+                f.command(k.code, {0x0011, k.k, 0x8005, 0x4204, 7, 0x4100});
+            else
+                f.command(k.code, {k.k, 0x8005, 0x4204, 7, 0x4100});
+            EXPECT_EQ(f.at(), stream_at + k.consumed) << std::hex << k.code << " " << k.k;
+            EXPECT_EQ(entries.size(), k.code == 0x429a ? 1u : 0u);
+            if (!entries.empty()) {
+                EXPECT_EQ(entries[0].a1, 0x11u);
+                EXPECT_TRUE(in_frame(entries[0].a0));
+            }
+            if (k.blast)
+                EXPECT_EQ(blasts, (std::vector<Args>{{f.o + 4, k.k, blasts.at(0).a2, blasts.at(0).a3}}));
+            else
+                EXPECT_TRUE(blasts.empty());
+            if (k.puff && !alloc_fails) {
+                const std::vector<u32> at_entry = {0x80150000, 0x8005, 1, 7, 0x1000, 0x2000, 0x3000};
+                const std::vector<u32> at_actor = {0x80150000, 0x8005, 1, 7, 0x7000, 0x7001, 0x7002};
+                EXPECT_EQ(puff, k.code == 0x429a ? at_entry : at_actor);
+            } else {
+                EXPECT_TRUE(puff.empty());
+            }
+            seam_clear();
+        }
+    }
+}
+
+TEST(ObjectCmdRun, WordOperandsAreAlignedToFour) {
+    for (u32 start : {0u, 2u}) {
+        Fixture f;
+        std::vector<Args>& textures = record_calls(movie_texture_prepare_addr);
+        std::vector<Args>& items = record_calls(flame_texture_create_addr);
+        ram_write32(stream_at, 0xaaaa1111);
+        ram_write32(stream_at + 4, 0x12345678);
+        put_stream(stream_at + 8, {0x0020, 0x0030, 0x0341});
+        ram_write32(f.o + spawned::stream, stream_at + start);
+        EXPECT_EQ(run(f.ctx, object_cmd_run_addr, f.o, 0x4293), 1u);
+        EXPECT_EQ(f.at(), stream_at + (start ? 8 : 4));
+        ram_write32(f.o + spawned::stream, stream_at + 2);
+        EXPECT_EQ(run(f.ctx, object_cmd_run_addr, f.o, 0x42a4), 1u);
+        EXPECT_EQ(f.at(), stream_at + 14);
+        EXPECT_EQ(textures.at(0).a0, start ? 0x12345678u : 0xaaaa1111u);
+        EXPECT_EQ(items, (std::vector<Args>{{0x12345678, 0x20, 0x30, 0x41}}));
+        seam_clear();
+    }
+}
+
+TEST(ObjectCmdRun, TintGroundObjectsAndEntryLists) {
+    Fixture f;
+    std::vector<u32> tint;
+    seam_replace(screen_tint_start_addr, [&](CpuContext* c) {
+        tint = {c->r[kit::a0], c->r[kit::a1], c->r[kit::a2], c->r[kit::a3], ram_read32(c->r[kit::sp] + 16),
+                ram_read32(c->r[kit::sp] + 20)};
+    });
+    EXPECT_EQ(f.command(0x429c, {0x1246, 0x0130, 0xff00, 20, 0x9999}), 1u);
+    EXPECT_EQ(f.at(), stream_at + 10);
+    EXPECT_EQ(tint, (std::vector<u32>{0x46, 0x30, 0, 20, 0, 0x9999}));
+
+    for (u32 created : {0x80158000u, 0u}) {
+        std::vector<u32> create;
+        seam_replace(ground_object_create_addr, [&](CpuContext* c) {
+            create = {c->r[kit::a0], c->r[kit::a1], c->r[kit::a2], c->r[kit::a3], ram_read32(c->r[kit::sp] + 16)};
+            c->r[kit::v0] = created;
+        });
+        std::vector<Args>& sets = record_calls(ground_object_set_addr);
+        EXPECT_EQ(f.command(0x42a0, {0x0004, 0x0005, 0x0006, 0xffff}), 1u);
+        EXPECT_EQ(f.at(), stream_at + 8);
+        EXPECT_EQ(create, (std::vector<u32>{4, f.o + 4, 5, 6, 0x800a71cc}));
+        if (created)
+            EXPECT_EQ(sets, (std::vector<Args>{{created, 0x0ffff000, 5, sets.at(0).a3}}));
+        else
+            EXPECT_TRUE(sets.empty());
+    }
+
+    for (u32 code : {0x42b1u, 0x42b2u}) {
+        for (u32 data : {0x80170006u, 1u, 5u, 0u}) {
+            std::vector<u32> asked;
+            seam_replace(level_entry_data_addr, [&](CpuContext* c) {
+                asked.push_back(c->r[kit::a0]);
+                c->r[kit::v0] = data;
+            });
+            std::vector<Args>& signals = record_calls(entry_list_signal_addr);
+            std::vector<Args>& activations = record_calls(level_entry_list_activate_addr);
+            EXPECT_EQ(f.command(code, {0x0042}), 1u);
+            EXPECT_EQ(asked, (std::vector<u32>{0x42}));
+            std::vector<Args>& used = code == 0x42b1 ? signals : activations;
+            std::vector<Args>& unused = code == 0x42b1 ? activations : signals;
+            EXPECT_TRUE(unused.empty());
+            if (data > 0x1000)
+                EXPECT_EQ(used.size() == 1 ? used[0].a0 : 0u, data);
+            else
+                EXPECT_TRUE(used.empty()) << data;
+        }
+    }
+}
+
+TEST(ObjectCmdRun, MusicAndWorldMovieCalls) {
+    Fixture f;
+    CallLog log;
+    log.watch({music_resume_addr, music_suspend_addr, movie_descriptor_load_addr, movie_sound_position_add_addr,
+               movie_screen_fail_addr, movie_stream_seek_addr, flame_texture_release_addr});
+    EXPECT_EQ(f.command(0x4296, {0x0007}), 1u);
+    EXPECT_EQ(f.command(0x4297, {0x0008}), 1u);
+    EXPECT_EQ(f.command(0x4299, {0x0312}), 1u);
+    EXPECT_EQ(f.at(), stream_at + 2);
+    EXPECT_EQ(f.command(0x429d, {}), 1u);
+    EXPECT_EQ(f.command(0x4295, {}), 1u);
+    EXPECT_EQ(f.command(0x42a5, {}), 1u);
+    EXPECT_EQ(f.at(), stream_at);
+    EXPECT_EQ(log.targets(), (std::vector<u32>{music_resume_addr, music_suspend_addr, movie_descriptor_load_addr,
+                                               movie_sound_position_add_addr, movie_screen_fail_addr,
+                                               movie_stream_seek_addr, flame_texture_release_addr}));
+    EXPECT_EQ(log.calls[0].second.a0, 7u);
+    EXPECT_EQ(log.calls[1].second.a0, 8u);
+    EXPECT_EQ(log.calls[2].second.a0, 0x12u);
+    EXPECT_EQ(log.calls[3].second.a0, f.o + 4);
 }
