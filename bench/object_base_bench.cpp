@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "game/object_base/object_cmd.h"
+#include "game/object_base/object_cmd_run.h"
 #include "game/object_base/object_prop_cmd.h"
 #include "game/object_base/value_codes.h"
 #include "tests/game/object_base/object_base_machine.h"
@@ -75,5 +76,43 @@ void BM_ObjectCmdStep100Actors(benchmark::State& state) {
     state.counters["times_faster"] = console_ns / host_ns;
 }
 BENCHMARK(BM_ObjectCmdStep100Actors)->Unit(benchmark::kMicrosecond);
+
+// The default action commands as entry 8: each update jumps back to a label,
+// runs a conditional block over an evaluated x that adds to x through the
+// property arithmetic, closes it and waits (0 updates), for 100 actors.
+void BM_ObjectCmdRun100Actors(benchmark::State& state) {
+    CpuContext* ctx = stream_machine();
+    ram_write32(stream_class + 8 * 8 + 4, object_cmd_run_addr);
+    for (u32 i = 0; i < actor_count; i++)
+        put_stream(stream_of(i), {0x4104, 0,                // label 0
+                                  0x4112, 0x2107, 0x0000,   // x > 0:
+                                  0x4110, 0x2101, 0x0001,   //   x = x + 1
+                                  0x4120,
+                                  0x4280, 0x0000,           // wait: stops this update
+                                  0x4101, 0x0000,           // back to label 0
+                                  0x4100});
+    const auto update = [&] {
+        for (u32 i = 0; i < actor_count; i++) {
+            ctx->r[4] = actor_at(i);
+            ctx->r[5] = ram_read32(actor_at(i) + spawned::stream);
+            ctx->r[31] = test_return;
+            object_cmd_step(ctx);
+        }
+    };
+    for (u32 i = 0; i < actor_count; i++) ram_write32(actor_at(i) + spawned::stream, stream_of(i));
+    update();
+    const u64 cycles = ctx->cycles;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        update();
+        benchmark::DoNotOptimize(ram[blocks & ram_mask]);
+    }
+    const double host_ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    const double console_ns = double(ctx->cycles - cycles) / double(state.iterations()) / 33.8688e6 * 1e9;
+    state.counters["console_ns"] = console_ns;
+    state.counters["times_faster"] = console_ns / host_ns;
+}
+BENCHMARK(BM_ObjectCmdRun100Actors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
