@@ -1,6 +1,7 @@
 // Physics once per update: object_motion_step for 50 moving actors (no world
-// test) and force_fields_run with 10 fields of all four modes over the player
-// list. Each reports beside its time the console's own time for the
+// test), force_fields_run with 10 fields of all four modes over the player
+// list, and player_move_collide running and falling over a synthetic level
+// through the whole casts. Each reports beside its time the console's own time for the
 // instructions the calls charge and how many times faster it runs.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 #include "game/models/force_push.h"
 #include "game/models/motion_fields.h"
 #include "game/models/object_motion.h"
+#include "game/models/player_collide.h"
+#include "tests/game/math/cast_level.h"
 #include "tests/game/math/math_machine.h"
 
 namespace {
@@ -80,5 +83,34 @@ void BM_ForceFieldsRun10Fields(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ForceFieldsRun10Fields)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayerMoveCollideOnALevel(benchmark::State& state) {
+    namespace pc = player_collide;
+    CpuContext* ctx = math_machine();
+    std::mt19937 rng(71);
+    cast_level::level_lay_out(rng, true);
+    constexpr u32 player = 0x80180000;
+    std::vector<V3> spots;
+    for (u32 i = 0; i < 256; i++) spots.push_back({units(s32(rng() % 360) - 120), units(40), units(s32(rng() % 240) - 120)});
+    actor_place(player, spots[0], 0);
+    for (u32 k = 0; k < 3; k++) {
+        ram_write8(player + motion::velocity_shifts + k, 1);
+        ram_write8(player + motion::spin_shifts + k, 1);
+    }
+    ram_write16(player + pc::radius, 24);
+    ram_write8(player + pc::height, 20);
+    ram_write16(pc::step_height, 80);
+    ram_write16(pc::ground_reach, 48);
+    ram_write16(pc::speed_threshold, 16);
+    ram_write32(pc::level_mode, 0);
+    u32 i = 0;
+    timed(state, ctx, [&] {
+        vec3_put(player + 4, spots[i++ & 255]);
+        vec3_put(player + motion::velocity, {units(6), units(2), units(-3)});
+        vec3_put(player + motion::acceleration, {units(2), units(8), 0});
+        run(ctx, player_move_collide_addr, player);
+    });
+}
+BENCHMARK(BM_PlayerMoveCollideOnALevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
