@@ -55,3 +55,42 @@ void BM_MovieFrameDecode(benchmark::State& state) {
 BENCHMARK(BM_MovieFrameDecode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// One sector taken from the memory source into an empty ring of 16 slots.
+void BM_StreamSectorHandler(benchmark::State& state) {
+    CpuContext* ctx = test_machine_reset();
+    function_map_build(game_functions.entries, game_functions.header.count);
+    constexpr u32 ring_at = 0x80140000, source_at = 0x80160000;
+    const u32 regs[][2] = {{stream::index_reg_ptr, 0x1f801800},  {stream::data_reg_ptr, 0x1f801802},
+                           {stream::reg3_ptr, 0x1f801803},       {stream::delay_reg_ptr, 0x1f801018},
+                           {stream::com_delay_ptr, 0x1f801020},  {stream::dma_control_ptr, 0x1f8010f0},
+                           {stream::dma_interrupt_ptr, 0x1f8010f4}, {stream::defer_channel_ptr, 0x1f801098},
+                           {stream::dma3_channel_ptr, 0x1f8010b8}};
+    for (const auto& r : regs) ram_write32(r[0], r[1]);
+    const u16 head[4] = {0x0160, 1, 0, 2};
+    for (u32 i = 0; i < 4; ++i) ram_write16(source_at + 2 * i, head[i]);
+    ram_write32(source_at + 8, 1);
+    auto run = [&](u32 fn, u32 x0 = 0, u32 x1 = 0) {
+        ctx->r[4] = x0;
+        ctx->r[5] = x1;
+        ctx->r[29] = 0x801fff00;
+        ctx->r[31] = 0x80001000;
+        call_mips(ctx, fn);
+    };
+    run(stream_ring_set_addr, ring_at, 16);
+    ram_write32(stream::source, source_at);
+    for (auto _ : state) {
+        // Sector 0 of a two-sector frame, taken again into a freshly emptied ring.
+        state.PauseTiming();
+        run(stream_ring_reset_addr);
+        ram_write32(stream::source_index, 0);
+        state.ResumeTiming();
+        run(stream_sector_handler_addr);
+        benchmark::DoNotOptimize(ram_read32(stream::outcome));
+    }
+}
+BENCHMARK(BM_StreamSectorHandler)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
