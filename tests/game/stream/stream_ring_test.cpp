@@ -313,3 +313,29 @@ TEST(StreamRing, EntriesHaveTheirNativesAtTheirAddresses) {
     };
     for (const auto& [address, native] : entries) EXPECT_EQ(function_map_lookup(address), native) << std::hex << address;
 }
+
+// A channel whose busy bit never clears: 65,536 further polls, the message
+// with the channel's control value once, then the channel programmed anyway.
+TEST(StreamRing, DmaStartGivesUpWaitingForABusyChannel) {
+    Ring r = ring(8);
+    const u32 regs[][2] = {{mdec_lib::dma1_addr_ptr, 0x1f801090}, {mdec_lib::dma1_block_ptr, 0x1f801094},
+                           {mdec_lib::dma1_channel_ptr, 0x1f801098}, {mdec_lib::dma_control_ptr, 0x1f8010f0}};
+    for (const auto& w : regs) ram_write32(w[0], w[1]);
+    call(r.ctx, mdec_out_dma_addr, 0x80180000, 64);  // channel 1 waits for pixels that never come
+    const u32 busy = kit::lw(r.ctx, 0x1f801098);
+    ASSERT_NE(busy & (1u << 24), 0u);
+    put_text(stream::dma_timeout_message, "DMA channel busy %08x\n");
+    ram_write32(0x80170000, 0x40);  // the drive's data-waiting bit, as the index register would show it
+    ram_write32(stream::index_reg_ptr, 0x80170000);
+    recent_events_clear();
+    const u32 sp_now = r.ctx->r[sp];
+    ram_write32(sp_now + 16, busy);
+    ram_write32(sp_now + 20, 0);
+    call(r.ctx, stream_dma_start_addr, 1, 0x80190000, 2, 0x20);
+    std::vector<BiosCallSeen> prints;
+    for (const BiosCallSeen& c : bios_calls_seen())
+        if (c.vector == 'A') prints.push_back(c);  // interrupts are taken while it polls
+    EXPECT_EQ(prints, (std::vector<BiosCallSeen>{{'A', 0x3f, stream::dma_timeout_message, busy, 0x8009bad8}}));
+    EXPECT_EQ(kit::lw(r.ctx, 0x1f801090) & 0x00ffffff, 0x00190000u);
+    EXPECT_EQ(kit::lw(r.ctx, 0x1f801094), 0x00020020u);
+}
