@@ -11,6 +11,7 @@
 #include "runtime/test_seam.h"
 #include "tests/support/machine.h"
 #include "tests/support/mdec_bitstream_coder.h"
+#include "tests/game/stream/stream_registers.h"
 
 namespace {
 
@@ -63,12 +64,7 @@ void BM_StreamSectorHandler(benchmark::State& state) {
     CpuContext* ctx = test_machine_reset();
     function_map_build(game_functions.entries, game_functions.header.count);
     constexpr u32 ring_at = 0x80140000, source_at = 0x80160000;
-    const u32 regs[][2] = {{stream::index_reg_ptr, 0x1f801800},  {stream::data_reg_ptr, 0x1f801802},
-                           {stream::reg3_ptr, 0x1f801803},       {stream::delay_reg_ptr, 0x1f801018},
-                           {stream::com_delay_ptr, 0x1f801020},  {stream::dma_control_ptr, 0x1f8010f0},
-                           {stream::dma_interrupt_ptr, 0x1f8010f4}, {stream::defer_channel_ptr, 0x1f801098},
-                           {stream::dma3_channel_ptr, 0x1f8010b8}};
-    for (const auto& r : regs) ram_write32(r[0], r[1]);
+    stream_registers_put();
     const u16 head[4] = {0x0160, 1, 0, 2};
     for (u32 i = 0; i < 4; ++i) ram_write16(source_at + 2 * i, head[i]);
     ram_write32(source_at + 8, 1);

@@ -11,6 +11,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/memory.h"
 #include "tests/fuzz/support/harness.h"
+#include "tests/game/stream/stream_registers.h"
 
 namespace {
 
@@ -58,13 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const u32 count = u32(bytes.size() / 2048);
     std::memset(ram + ((ring_at - guard) & ram_mask), untouched, ring_end - ring_at + 2 * guard);
     if (!bytes.empty()) std::memcpy(ram + (source_at & ram_mask), bytes.data(), bytes.size());
-    // The drive's registers, as the game's data names them.
-    const u32 regs[][2] = {{stream::index_reg_ptr, 0x1f801800},  {stream::data_reg_ptr, 0x1f801802},
-                           {stream::reg3_ptr, 0x1f801803},       {stream::delay_reg_ptr, 0x1f801018},
-                           {stream::com_delay_ptr, 0x1f801020},  {stream::dma_control_ptr, 0x1f8010f0},
-                           {stream::dma_interrupt_ptr, 0x1f8010f4}, {stream::defer_channel_ptr, 0x1f801098},
-                           {stream::dma3_channel_ptr, 0x1f8010b8}};
-    for (const auto& r : regs) ram_write32(r[0], r[1]);
+    stream_registers_put();
     call(ctx, stream_ring_set_addr, ring_at, slots);
     ctx->r[6] = end == 0 ? 0 : (end == 0xff ? 0xffffffff : end);
     ctx->r[7] = 0;

@@ -10,6 +10,7 @@
 #include "game/stream/stream_ring.h"
 #include "runtime/test_seam.h"
 #include "tests/game/stream/cd_lib_machine.h"
+#include "tests/game/stream/stream_registers.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ struct Ring {
     int ends = 0;
 };
 
-void stream_words() {
-    const u32 regs[][2] = {
-        {stream::index_reg_ptr, 0x1f801800}, {stream::data_reg_ptr, 0x1f801802},     {stream::reg3_ptr, 0x1f801803},
-        {stream::delay_reg_ptr, 0x1f801018}, {stream::com_delay_ptr, 0x1f801020},    {stream::dma_control_ptr, 0x1f8010f0},
-        {stream::dma_interrupt_ptr, 0x1f8010f4}, {stream::defer_channel_ptr, 0x1f801098}, {stream::dma3_channel_ptr, 0x1f8010b8},
-    };
-    for (const auto& r : regs) ram_write32(r[0], r[1]);
-}
-
 // The sector's bytes: header, then data that names frame, sector and offset.
 u8 data_byte(const Sector& s, u32 i) { return u8(s.frame * 29 + s.number * 7 + i); }
 
@@ -59,7 +51,7 @@ u32 call(CpuContext* ctx, u32 fn, u32 x0 = 0, u32 x1 = 0, u32 x2 = 0, u32 x3 = 0
 
 Ring ring(u32 slots, u32 mode = 0, u32 start = 0, u32 end = 0) {
     Ring r{cd_test::started(), slots};
-    stream_words();
+    stream_registers_put();
     seam_replace(frame_callback_at, [](CpuContext*) {});
     seam_replace(end_callback_at, [](CpuContext*) {});
     call(r.ctx, stream_ring_set_addr, ring_at, slots);
