@@ -6,9 +6,12 @@
 
 #include <chrono>
 
+#include "game/mesh/mesh_draw.h"
+#include "game/world/model_draw.h"
 #include "game/world/vertex_projection.h"
 #include "runtime/gte_precise.h"
 #include "runtime/gte_registers.h"
+#include "runtime/test_seam.h"
 #include "tests/game/world/world_machine.h"
 
 namespace {
@@ -59,5 +62,32 @@ void BM_VerticesProject(benchmark::State& state) {
     gte_precise.enabled = was;
 }
 BENCHMARK(BM_VerticesProject)->Arg(1)->Arg(0)->ArgName("precise");
+
+// The same part through model_draw_translated with the mesh drawer replaced by
+// an empty double: projection, the reject test and the lighting loads, in ns
+// per part, beside the console's time of the charged cycles.
+void BM_ModelDrawTranslated(benchmark::State& state) {
+    CpuContext* ctx = part_machine();
+    constexpr u32 part = records - 32;
+    ram_write32(part + world::part_vertex_count, vertex_count);
+    ram_write32(part + world::part_second_count, 0);
+    ram_write32(part + world::part_polygon_count, 0);
+    seam_replace(mesh_draw_addr, [](CpuContext*) {});
+    const u64 before = ctx->cycles;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ctx->r[kit::a0] = part;
+        model_draw_translated(ctx);
+        benchmark::DoNotOptimize(ctx->r[kit::v0]);
+    }
+    const double host_ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double parts = double(state.iterations());
+    const double console_ns = (double(ctx->cycles - before) + 15.0 * vertex_count * parts) / parts / 33.8688e6 * 1e9;
+    state.counters["ns_per_part"] = host_ns / parts;
+    state.counters["console_ns_per_part"] = console_ns;
+    state.counters["ratio"] = console_ns / (host_ns / parts);
+    seam_clear();
+}
+BENCHMARK(BM_ModelDrawTranslated);
 
 }  // namespace
