@@ -20,6 +20,7 @@
 #include "runtime/service_hooks.h"
 #include "services/chapters.h"
 #include "services/cheats.h"
+#include "services/deaths.h"
 #include "services/frame_services.h"
 #include "services/game_frames.h"
 #include "services/ingame_controls.h"
@@ -75,6 +76,7 @@ void wire_services() {
     h.ingame_menu_frame = ingame_menu_frame;
     h.frame_drawer_frame = frame_drawer_frame;
     h.hook_aim_facing = hook_aim_facing;
+    h.death_tracker = death_tracker;
 }
 
 void wire_replacements() {
@@ -99,7 +101,10 @@ void wire_replacements() {
 }
 
 // What a state load strands, reset in this order by every loader.
-void wire_reset_after_load() { reset_after_load_clear(); }
+void wire_reset_after_load() {
+    reset_after_load_clear();
+    reset_after_load_add(deaths_after_load);
+}
 
 }  // namespace
 

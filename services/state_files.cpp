@@ -19,7 +19,10 @@
 #include "runtime/nonlocal.h"
 #include "runtime/replacement_hooks.h"
 #include "runtime/reset_after_load.h"
+#include "services/autosave.h"
 #include "services/chapters.h"
+#include "services/frame_services_state.h"
+#include "services/progress_record.h"
 #include "services/rewind.h"
 #include "services/save_state.h"
 #include "services/state_resume.h"
@@ -88,6 +91,10 @@ void refuse(const char* line, const std::string& path) {
     replacement_hooks.vram_written(0, 0, 1024, 512);
     resume_address = resume;
     resume_pending = 1;
+    checkpoint_pending = 0;
+    const ProgressNames names = progress_names(ctx);
+    autosave_level = names.level;
+    autosave_checkpoint = names.checkpoint;
     rewind_reset();
     reset_after_load();
     throw StateLoaded{};

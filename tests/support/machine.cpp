@@ -15,6 +15,10 @@
 #include "runtime/code_sites.h"
 #include "runtime/dispatch.h"
 #include "runtime/test_seam.h"
+#include "frontend/rewind_hint_standin.h"
+#include "services/autosave.h"
+#include "services/deaths.h"
+#include "services/frame_services_state.h"
 #include "services/menu_flames_standin.h"
 #include "services/sim60.h"
 #include "services/state_files.h"
@@ -41,6 +45,15 @@ CpuContext* test_machine_reset() {
     resume_address = 0;
     sim60_level.clear();
     sim60_demo = 0;
+    rewind_hints_queued = 0;
+    autosave_level.clear();
+    autosave_checkpoint.clear();
+    last_checkpoint_level.clear();
+    gameover_source = gameover_record = ProgressRecord{};
+    gameover_reload_frame = 0;
+    checkpoint_pending = boss_checkpoint_taken = 0;
+    tracked_boss = 0;
+    last_draw_frame = 0;
     machine_reset(&cpu);
     return &cpu;
 }
