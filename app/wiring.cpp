@@ -30,6 +30,7 @@
 #include "services/rewind.h"
 #include "services/sim60.h"
 #include "services/state_files.h"
+#include "services/subtitles.h"
 #include "services/voice_clips.h"
 
 namespace {
@@ -50,6 +51,7 @@ void wire_host() {
 void wire_render() {
     render_hooks.vertex_transform = vertex_cache_store_entry;
     render_hooks.vertex = vertex_cache_store;
+    render_hooks.vertex_lookup = vertex_cache_lookup;
     overlay_renderer_closing = ui_release_textures;
 }
 
@@ -77,6 +79,7 @@ void wire_services() {
     h.frame_drawer_frame = frame_drawer_frame;
     h.hook_aim_facing = hook_aim_facing;
     h.death_tracker = death_tracker;
+    h.subtitle_tilt = voice_clip_state;
 }
 
 void wire_replacements() {

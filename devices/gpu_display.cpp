@@ -2,6 +2,7 @@
 // picture, a fresh full frame for early presentation, the vertical-blank work,
 // the work after a long display list and the movie test.
 #include "devices/gpu.h"
+#include "devices/gpu_hw_handoff.h"
 #include "devices/gpu_pass_marks.h"
 #include "devices/gpu_sink.h"
 #include "devices/gpu_state.h"
@@ -67,6 +68,7 @@ void gpu_vblank_frame() {
 }
 
 void gpu_list_start_reset() {
+    gpu_precise_cache_clear();
     gpu_squeeze_cache_clear();
     shadow_tables_new_frame();
     gpu_pass_marks_list_reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "devices/gpu.h"
+#include "devices/gpu_hw_handoff.h"
 #include "devices/gpu_raster.h"
 #include "devices/gpu_sink.h"
 #include "devices/gpu_state.h"
@@ -19,6 +20,9 @@ inline void decode_position(u32 word, s32& x, s32& y) {
     x = sign_extend11(word & 0x7FF) + gpu.draw.offset_x;
     y = sign_extend11((word >> 16) & 0x7FF) + gpu.draw.offset_y;
 }
+
+// The RAM offset the command's i-th word came from (0 when not from a display list).
+inline u32 word_tag(size_t i) { return i < fifo_tag_slots && i < gpu.fifo.size() ? gpu.fifo_tags[i] : 0; }
 
 inline s32 round_half_away(float v) { return s32(std::lround(v)); }
 
@@ -57,24 +61,35 @@ void gpu_draw_polygon(const u32* w) {
     gpu.stats.polygons++;
     replacement_hooks.screens_draw(gpu.draw.area_y1);
 
-    GpuVertex v[4];
-    u32 uv_words[4] = {};
+    GpuHwPolygon p{};
+    p.count = n;
+    GpuVertex* v = p.v;
     size_t i = 1;
     for (int k = 0; k < n; k++) {
         const u32 colour = (k > 0 && gouraud) ? w[i++] : w[0];
+        p.position_tag[k] = word_tag(i);
+        p.position[k] = w[i];
         decode_position(w[i++], v[k].x, v[k].y);
-        if (textured) uv_words[k] = w[i++];
+        if (textured) {
+            p.texcoord_tag[k] = word_tag(i);
+            p.texcoord[k] = w[i++];
+        }
         v[k].r = colour & 0xFF;
         v[k].g = (colour >> 8) & 0xFF;
         v[k].b = (colour >> 16) & 0xFF;
-        v[k].u = uv_words[k] & 0xFF;
-        v[k].v = (uv_words[k] >> 8) & 0xFF;
+        v[k].u = p.texcoord[k] & 0xFF;
+        v[k].v = (p.texcoord[k] >> 8) & 0xFF;
     }
-    if (textured) load_texture_page(uv_words[1] >> 16);
+    if (textured) load_texture_page(p.texcoord[1] >> 16);
 
     const bool sampled = textured && !gpu.draw.texture_disable;
     const GpuPrimFlags flags{gouraud, sampled, bool(cmd & 0x01), bool(cmd & 0x02)};
-    const GpuTexture tex = texture_from(uv_words[0]);
+    const GpuTexture tex = texture_from(p.texcoord[0]);
+    if (gpu_sink.hw) {
+        p.flags = flags;
+        p.tex = tex;
+        return gpu_hw_polygon(*gpu_sink.hw, p);
+    }
     s32 xs[4];
     for (int k = 0; k < n; k++) xs[k] = v[k].x;
     squeeze(xs, n);
@@ -88,6 +103,7 @@ void gpu_draw_lines(const u32* w, size_t count) {
     const bool gouraud = cmd & 0x10, semi = cmd & 0x02, polyline = cmd & 0x08;
     gpu.stats.lines++;
     auto segment = [&](s32 x0, s32 y0, u32 c0, s32 x1, s32 y1, u32 c1) {
+        if (gpu_sink.hw) return gpu_hw_segment(*gpu_sink.hw, x0, y0, c0, x1, y1, c1, gouraud, semi);
         s32 xs[2] = {x0, x1};
         squeeze(xs, 2);
         gpu_draw_line(xs[0], y0, c0, xs[1], y1, c1, gouraud, semi);
@@ -100,7 +116,13 @@ void gpu_draw_lines(const u32* w, size_t count) {
     if (!polyline) {
         s32 x1, y1;
         const u32 c1 = gouraud ? w[2] & 0xFFFFFF : c0;
-        decode_position(w[gouraud ? 3 : 2], x1, y1);
+        const size_t end = gouraud ? 3 : 2;
+        decode_position(w[end], x1, y1);
+        if (gpu_sink.hw) {
+            const s32 xy[4] = {x0, y0, x1, y1};
+            const u32 words[2] = {w[1], w[end]}, tags[2] = {word_tag(1), word_tag(end)};
+            return gpu_hw_line(*gpu_sink.hw, xy, c0, c1, words, tags, gouraud, semi);
+        }
         segment(x0, y0, c0, x1, y1, c1);
         return;
     }
@@ -143,5 +165,8 @@ void gpu_draw_rectangle(const u32* w) {
     }
     const bool sampled = textured && !gpu.draw.texture_disable;
     const GpuPrimFlags flags{false, sampled, bool(cmd & 0x01), bool(cmd & 0x02)};
+    if (gpu_sink.hw)
+        return gpu_hw_rect(*gpu_sink.hw, x, y, width, height, w[0] & 0xFFFFFF, uv & 0xFF, (uv >> 8) & 0xFF, flags,
+                           texture_from(uv));
     gpu_sink.rect(x, y, width, height, w[0] & 0xFFFFFF, uv & 0xFF, (uv >> 8) & 0xFF, flags, texture_from(uv));
 }

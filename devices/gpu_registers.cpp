@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "devices/gpu.h"
+#include "devices/gpu_pass_marks.h"
 #include "devices/gpu_primitives.h"
 #include "devices/gpu_state.h"
 #include "devices/gpu_transfer.h"
@@ -139,6 +140,7 @@ s64 gpu_command_word_count(u32 word) {
 void gpu_device_reset() {
     std::fill(gpu_vram, gpu_vram + vram_pixels, u16(0));
     gpu = GpuState{};
+    gpu_pass_marks = GpuPassMarks{};
     gpu_registers_reset();
     gpu_new_image_flag = 0;
 }

@@ -2,6 +2,7 @@
 
 GpuSink gpu_sink_software() {
     return GpuSink{
+        nullptr,
         gpu_raster_triangle,
         gpu_raster_rect,
         gpu_raster_line,

@@ -4,9 +4,28 @@
 // draws the primitives into its scaled image and keeps that image in step with
 // gpu_vram as transfers change it.
 #pragma once
+#include "devices/gpu_hw_records.h"
 #include "devices/gpu_raster.h"
 
+// A hardware renderer's batcher: the GPU hands it each primitive as its
+// records, with precise vertex positions where the game's words carry them
+// (devices/gpu_hw_handoff.h).
+struct GpuHwTarget {
+    void (*triangle)(const HwTriVertex& v0, const HwTriVertex& v1, const HwTriVertex& v2, const HwPrim& prim,
+                     const DrawStateRecord& ds);
+    // A sprite or flat rectangle; colour is 0xBBGGRR.
+    void (*rect)(s32 x, s32 y, s32 w, s32 h, s32 u, s32 v, u8 flip_x, u8 flip_y, u32 colour, const HwPrim& prim,
+                 const DrawStateRecord& ds);
+    void (*line)(float x0, float y0, u32 colour0, float x1, float y1, u32 colour1, u8 gouraud, const HwPrim& prim,
+                 const DrawStateRecord& ds);
+    // Whether the running back end keeps a depth buffer.
+    bool (*has_depth)();
+};
+
 struct GpuSink {
+    // Set while a hardware renderer runs: polygons, rectangles and lines go to
+    // it instead of the three entries below, which it leaves null.
+    const GpuHwTarget* hw;
     // A triangle of a polygon (vertices with the draw offset and squeeze applied).
     void (*triangle)(const GpuVertex& v0, const GpuVertex& v1, const GpuVertex& v2, GpuPrimFlags flags,
                      const GpuTexture& tex);

@@ -4,6 +4,7 @@
 #include "devices/dma.h"
 #include "devices/dtms_section.h"
 #include "devices/gpu.h"
+#include "devices/gpu_pass_marks.h"
 #include "devices/mdec.h"
 #include "devices/spu.h"
 #include "runtime/bios_section.h"
@@ -41,6 +42,9 @@ void connect_devices() {
     p.gpu_vblank = gpu_vblank_frame;
     p.gpu_display = gpu_display_info;
     p.gpu_fresh_frame = gpu_fresh_full_frame;
+    p.hook_prim_buffer_mark = hook_prim_buffer_mark;
+    p.hook_record_prim_address = hook_record_prim_address;
+    p.hook_title_version = hook_title_version;
 
     event_actions[slot_cd_response] = cd_response_event;
     event_actions[slot_cd_sector] = cd_sector_event;

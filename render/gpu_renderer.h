@@ -1,7 +1,7 @@
 // The GPU's drawing on a hardware renderer: while a back end runs, the GPU's
 // sink (devices/gpu_sink.h) hands polygons, rectangles and lines to the
-// batcher at the GPU's own integer vertex positions, and keeps the back end's
-// scaled video memory in step with the software one.
+// batcher (through the GPU's hand-off, devices/gpu_hw_handoff.h), and keeps
+// the back end's scaled video memory in step with the software one.
 #pragma once
 #include "devices/gpu_sink.h"
 

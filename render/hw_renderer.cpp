@@ -42,12 +42,15 @@ u32 info_x(const HwPrim& p) {
 
 u32 info_y(const HwPrim& p) { return (u32(p.clut_x) & 0x3FF) | ((u32(p.clut_y) & 0x1FF) << 10); }
 
+// A float bound brought into a range every integer conversion holds (NaN to its low end).
+float bound(float v) { return std::fmin(std::fmax(v, -65536.0f), 65536.0f); }
+
 // Unites the clipped bounds of a drawn shape (inclusive corners) into the drawn rectangle.
 void mark_drawn_bounds(float min_x, float min_y, float max_x, float max_y, const DrawStateRecord& ds) {
-    const s32 x0 = std::max({s32(std::floor(min_x)), ds.area_x0, 0});
-    const s32 y0 = std::max({s32(std::floor(min_y)), ds.area_y0, 0});
-    const s32 x1 = std::min({s32(std::ceil(max_x)), ds.area_x1, 1023});
-    const s32 y1 = std::min({s32(std::ceil(max_y)), ds.area_y1, 511});
+    const s32 x0 = std::max({s32(std::floor(bound(min_x))), ds.area_x0, 0});
+    const s32 y0 = std::max({s32(std::floor(bound(min_y))), ds.area_y0, 0});
+    const s32 x1 = std::min({s32(std::ceil(bound(max_x))), ds.area_x1, 1023});
+    const s32 y1 = std::min({s32(std::ceil(bound(max_y))), ds.area_y1, 511});
     if (x0 > x1 || y0 > y1) return;
     hwr_mark_drawn(x0, y0, x1 + 1, y1 + 1);
 }

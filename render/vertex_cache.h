@@ -12,3 +12,7 @@ void vertex_cache_store_entry(const s16 rotation[9], const s32 translation[3], u
 // depth, the transform and the projection distance H.
 void vertex_cache_store(s16 vx, s16 vy, s16 vz, float x, float y, float w, const s16 rotation[9],
                         const s32 translation[3], float h);
+
+// Where the vertex now at this precise screen position and depth stood in the
+// previous game frame; false when the cache does not know it.
+bool vertex_cache_lookup(float x, float y, float w, float* prev_x, float* prev_y, float* prev_w);

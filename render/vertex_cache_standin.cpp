@@ -1,4 +1,5 @@
-// Stand-in vertex motion cache: records the GTE's calls for tests.
+// Stand-in vertex motion cache: records the GTE's calls for tests and knows
+// no vertex of an earlier frame.
 #include "render/vertex_cache_standin.h"
 
 #include <algorithm>
@@ -20,3 +21,5 @@ void vertex_cache_store(s16 vx, s16 vy, s16 vz, float x, float y, float w, const
     std::copy(translation, translation + 3, c.translation.begin());
     vertex_cache_standin.stores.push_back(c);
 }
+
+bool vertex_cache_lookup(float, float, float, float*, float*, float*) { return false; }

@@ -20,6 +20,9 @@ DevicePorts device_ports_inert() {
         [] {},
         [](GpuDisplayInfo& info) { info = GpuDisplayInfo{}; },
         [](GpuDisplayInfo&) { return false; },
+        [](CpuContext*, u32) {},
+        [](CpuContext*) {},
+        [](CpuContext*, u32) { return s32(0); },
     };
 }
 

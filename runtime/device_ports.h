@@ -39,6 +39,21 @@ struct DevicePorts {
     // when there is none).
     void (*gpu_display)(GpuDisplayInfo& info);
     bool (*gpu_fresh_frame)(GpuDisplayInfo& info);
+
+    // Hooks in the game's drawing routines that tell the GPU which routine
+    // made its primitives. At the entry of six passes, with the site index:
+    // 0 hud_draw (0x8006d91c), 1 overlay_screens_draw (0x80016884), 2
+    // overlay_text_pass (0x8001b8bc), 3 overlay_prim_pass (0x8001c004), 4
+    // boss_bar_draw (0x8006d3c0), 5 lobj_draw_3d (0x8003736c); ra as at entry.
+    void (*hook_prim_buffer_mark)(CpuContext* ctx, u32 site);
+    // Inside draw_string (0x8001aa28), where s1 holds the primitive the
+    // string itself is building.
+    void (*hook_record_prim_address)(CpuContext* ctx);
+    // Replace-style, at the entry of the text routines: 0 draw_string
+    // (0x8001aa28), 1 sprite_quad_new (0x8006d028), 2 sprite_quad_place_wide
+    // (0x8006d0d4). 1 when the hook ran the routine itself; 0 when the routine
+    // is to run its own body (re-entered from the hook's own call).
+    s32 (*hook_title_version)(CpuContext* ctx, u32 routine);
 };
 
 extern DevicePorts device_ports;

@@ -5,6 +5,7 @@ RenderHooks render_hooks_inert() {
         [](const s16*, const s32*, u32) {},
         [](s16, s16, s16, float, float, float, const s16*, const s32*, float) {},
         [](CpuContext*) { return 0; },
+        [](float, float, float, float*, float*, float*) { return false; },
     };
 }
 

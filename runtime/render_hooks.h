@@ -1,6 +1,7 @@
-// Calls from the machine core and the game up to the renderers: the GTE feeds
-// the vertex motion cache of frame interpolation, and a hardware renderer may
-// draw the game's meshes itself. Inert until app/ fills the entries.
+// Calls from the machine core, the devices and the game up to the renderers:
+// the GTE feeds the vertex motion cache of frame interpolation, the GPU asks it
+// where a vertex stood a frame before, and a hardware renderer may draw the
+// game's meshes itself. Inert until app/ fills the entries.
 #pragma once
 #include "runtime/cpu_context.h"
 
@@ -16,6 +17,9 @@ struct RenderHooks {
     // when it drew the list itself (the routine then returns at once), 0 when
     // it changed nothing and the routine runs.
     int (*precise_mesh_draw)(CpuContext* ctx);
+    // Where the vertex now at this precise screen position and depth stood in
+    // the previous game frame (out: its x, y and depth); false when unknown.
+    bool (*vertex_lookup)(float x, float y, float w, float* prev_x, float* prev_y, float* prev_w);
 };
 
 extern RenderHooks render_hooks;
