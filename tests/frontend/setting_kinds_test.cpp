@@ -8,7 +8,7 @@
 #include "render/hw_renderer.h"
 #include "render/hw_renderer_state.h"
 #include "render/renderer_kind.h"
-#include "replacements/game_font_standin.h"
+#include "replacements/game_font.h"
 #include "replacements/texreplace_standin.h"
 #include "runtime/replacement_hooks.h"
 #include "runtime/settings.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         SettingsTest::SetUp();
         texrepl_standin = TexreplStandin{};
-        game_font_standin_name.clear();
+        replacement_hooks.font_name = game_font_name;
         for (u32 i = 0; i < 6; i++) cheat_set(i, 0);
     }
 };
@@ -72,8 +72,9 @@ TEST_F(SettingKindsTest, LabelsValuesAndChanges) {
         {15, "One hit kill", [] {}, "Off", +1, "On"},
         {16, "FPS counter", [] {}, "Off", +1, "On"},
         {17, "CRT filter", [] {}, "Off", +1, "On"},
-        {18, "Font type", [] {}, "Original (no font built in)", +1, "Original (no font built in)"},
-        {18, "Font type", [] { game_font_standin_name = "Game Font"; }, "Remastered", +1, "Original"},
+        {18, "Font type", [] { replacement_hooks.font_name = [] { return std::string(); }; },
+         "Original (no font built in)", +1, "Original (no font built in)"},
+        {18, "Font type", [] {}, "Remastered", +1, "Original"},
         {19, "Smooth textures", [] {}, "Off (original)", +1, "On"},
         {20, "HD replacements", [] {}, "On", +1, "Off (original)"},
         {21, "Sound filter", [] {}, "Smooth", +1, "Sharp"},
