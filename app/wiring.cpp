@@ -49,6 +49,7 @@ void wire_host() {
 }
 
 void wire_render() {
+    render_hooks = render_hooks_inert();
     render_hooks.vertex_transform = vertex_cache_store_entry;
     render_hooks.vertex = vertex_cache_store;
     render_hooks.vertex_lookup = vertex_cache_lookup;

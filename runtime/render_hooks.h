@@ -20,6 +20,24 @@ struct RenderHooks {
     // Where the vertex now at this precise screen position and depth stood in
     // the previous game frame (out: its x, y and depth); false when unknown.
     bool (*vertex_lookup)(float x, float y, float w, float* prev_x, float* prev_y, float* prev_w);
+
+    // ---- Hooks in the light-object 3-D draw pass lobj_draw_3d (0x8003736c) ----
+    // Each reads the registers and stack words named and changes no register.
+
+    // After a multi-part figure's last column: s4 = the object, the word at
+    // sp+240 = its mode primitive (its primitives run from there to the
+    // primitive pointer), a0 = its ordering-table entry.
+    void (*precise_lobj_hook_1)(CpuContext* ctx) = [](CpuContext*) {};
+    // After a flat triangle and its mode primitive are linked: a1 = the
+    // triangle, a2 = the object.
+    void (*precise_lobj_hook_3)(CpuContext* ctx) = [](CpuContext*) {};
+    // After a polyline segment's packet is linked: the packet in a0 (flat 0,
+    // a shaded line) or a1 (flat 1, a flat line); the segment block at
+    // 0x1f800000 still holds its points and clip parameters.
+    void (*precise_lobj_hook_6)(CpuContext* ctx, u32 flat) = [](CpuContext*, u32) {};
+    // A two-point line's packet, its tag linked, before the entry points at
+    // it: a1 = the packet, s0 = the object.
+    void (*precise_lobj_hook_7)(CpuContext* ctx) = [](CpuContext*) {};
 };
 
 extern RenderHooks render_hooks;

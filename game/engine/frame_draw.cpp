@@ -8,6 +8,7 @@
 #include "game/engine/position_smoothing.h"
 #include "game/menus/hud.h"
 #include "game/object_core/object_list_run.h"
+#include "game/passes/lobj_draw_3d.h"
 #include "game/passes/overlay_passes.h"
 #include "game/world/frame_view.h"
 #include "game/world/scene_draw.h"

@@ -4,4 +4,3 @@
 void overlay_screens_draw(CpuContext*) {}
 void overlay_text_pass(CpuContext*) {}
 void overlay_prim_pass(CpuContext*) {}
-void lobj_draw_3d(CpuContext*) {}
