@@ -9,6 +9,7 @@
 
 #include "runtime/dispatch.h"
 #include "runtime/memory.h"
+#include "runtime/render_hooks.h"
 #include "runtime/replacement_hooks.h"
 #include "runtime/service_hooks.h"
 #include "runtime/test_seam.h"
@@ -93,6 +94,26 @@ TEST(HookTables, HooksInTheGameDeclineAndLeaveTheMachineAlone) {
     service_hooks.sim60_hook_list_pass(1);
     service_hooks.hook_clear_voice_state();
     EXPECT_TRUE(before.same_as(ctx));
+}
+
+// The light-object draw pass's renderer hooks: inert, and back to inert at
+// the next machine reset after a test filled one.
+TEST(HookTables, DrawPassRenderHooksLeaveTheMachineAlone) {
+    CpuContext* ctx = patterned_machine();
+    const Snapshot before(ctx);
+    render_hooks.hook_prim_buffer_mark(ctx, 5);
+    render_hooks.precise_lobj_hook_1(ctx);
+    render_hooks.precise_lobj_hook_3(ctx);
+    render_hooks.precise_lobj_hook_6(ctx, 0);
+    render_hooks.precise_lobj_hook_6(ctx, 1);
+    render_hooks.precise_lobj_hook_7(ctx);
+    EXPECT_TRUE(before.same_as(ctx));
+
+    render_hooks.precise_lobj_hook_7 = [](CpuContext* c) { c->r[2] = 1; };
+    ctx = test_machine_reset();
+    ctx->r[2] = 0;
+    render_hooks.precise_lobj_hook_7(ctx);
+    EXPECT_EQ(ctx->r[2], 0u);
 }
 
 // How a routine's test drives its hook before the routine is translated: a
