@@ -101,7 +101,6 @@ TEST(HookTables, HooksInTheGameDeclineAndLeaveTheMachineAlone) {
 TEST(HookTables, DrawPassRenderHooksLeaveTheMachineAlone) {
     CpuContext* ctx = patterned_machine();
     const Snapshot before(ctx);
-    render_hooks.hook_prim_buffer_mark(ctx, 5);
     render_hooks.precise_lobj_hook_1(ctx);
     render_hooks.precise_lobj_hook_3(ctx);
     render_hooks.precise_lobj_hook_6(ctx, 0);

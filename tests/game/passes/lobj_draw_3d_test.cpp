@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "devices/gpu_pass_marks.h"
 #include "runtime/render_hooks.h"
 #include "runtime/test_seam.h"
 #include "tests/game/passes/lobj_draw_machine.h"
@@ -19,17 +20,13 @@ constexpr u32 obj = 0x80140000, block = 0x80150000;
 constexpr u32 self_class = 0x80180000;
 u32 o(u32 i) { return obj + 0x100 * i; }
 
-TEST(LobjDraw3d, EmptyListsWriteNothingAndTheMarkSeesTheCaller) {
-    static std::vector<std::array<u32, 3>> marks;
+TEST(LobjDraw3d, EmptyListsWriteNothingAndTheMarkIsTakenOnlyForFrameDraw) {
     for (u32 ret : {frame_draw_return, menu_return}) {
-        marks.clear();
         CpuContext* ctx = draw_machine();
-        render_hooks.hook_prim_buffer_mark = [](CpuContext* c, u32 mark) {
-            marks.push_back({mark, c->r[31], ram_read32(engine::prim_pointer)});
-        };
+        gpu_pass_marks.mark[5] = pass_not_reached;
         call_trace_start();
         draw(ctx, ret);
-        EXPECT_EQ(marks, (std::vector<std::array<u32, 3>>{{5, ret, prims}}));
+        EXPECT_EQ(gpu_pass_marks.mark[5], ret == frame_draw_return ? prims : pass_not_reached) << std::hex << ret;
         EXPECT_EQ(prim_pointer(), prims);
         EXPECT_TRUE(chain(ctx).empty());
         EXPECT_EQ(call_trace(), (CallTrace{traced_call_by_address(lobj_draw_3d_addr, ret)}));
