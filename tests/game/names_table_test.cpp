@@ -59,7 +59,13 @@ TEST(NamesTable, EveryNativeIsRegisteredUnderItsAddresssName) {
         auto row = rows.find(address);
         ASSERT_NE(row, rows.end()) << native << " at " << std::hex << address << " is no entry of the game";
         const NameRow& r = row->second;
-        if (r.kind == "entry copy") {
+        if (r.kind == "entry copy" && native == r.name) {
+            // A named entry copy (script_loop_continue) is a native of its own
+            // that runs its owner's body.
+            auto owner = rows.find(r.owner);
+            ASSERT_NE(owner, rows.end());
+            EXPECT_TRUE(first_address.count(owner->second.name)) << r.name << ": its owner has no native";
+        } else if (r.kind == "entry copy") {
             // owner_at_0x80010b0c for the row card_check_step@80010b0c owned by card_check_step.
             size_t at = native.rfind("_at_0x");
             ASSERT_NE(at, std::string::npos) << native << " is registered at the entry copy " << r.name;
