@@ -30,6 +30,19 @@ SdlGamepad* sdl_gamepad_open(u32 instance_id) {
     return reinterpret_cast<SdlGamepad*>(SDL_GameControllerOpen(index));
 }
 
+u16 sdl_gamepad_vendor(SdlGamepad* pad) { return SDL_GameControllerGetVendor(pad_of(pad)); }
+
+SdlGamepadType sdl_gamepad_type(SdlGamepad* pad) {
+    switch (SDL_GameControllerGetType(pad_of(pad))) {
+        case SDL_CONTROLLER_TYPE_XBOX360: return SdlGamepadType::xbox360;
+        case SDL_CONTROLLER_TYPE_XBOXONE: return SdlGamepadType::xbox_one;
+        case SDL_CONTROLLER_TYPE_PS3: return SdlGamepadType::ps3;
+        case SDL_CONTROLLER_TYPE_PS4: return SdlGamepadType::ps4;
+        case SDL_CONTROLLER_TYPE_PS5: return SdlGamepadType::ps5;
+        default: return SdlGamepadType::other;
+    }
+}
+
 void sdl_gamepad_close(SdlGamepad* pad) { SDL_GameControllerClose(pad_of(pad)); }
 std::string sdl_gamepad_name(SdlGamepad* pad) { return text_or_empty(SDL_GameControllerName(pad_of(pad))); }
 

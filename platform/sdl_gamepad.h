@@ -18,6 +18,10 @@ bool sdl_gamepad_button(SdlGamepad* pad, int button);
 int sdl_gamepad_axis(SdlGamepad* pad, int axis);
 // Motor strengths 0..65535 for `ms` milliseconds; false when the pad cannot rumble.
 bool sdl_gamepad_rumble(SdlGamepad* pad, u16 low, u16 high, u32 ms);
+// The USB vendor id (0 when unknown) and the kind of gamepad SDL takes it for.
+u16 sdl_gamepad_vendor(SdlGamepad* pad);
+enum class SdlGamepadType { other, xbox360, xbox_one, ps3, ps4, ps5 };
+SdlGamepadType sdl_gamepad_type(SdlGamepad* pad);
 
 SdlJoystick* sdl_joystick_open(u32 instance_id);
 void sdl_joystick_close(SdlJoystick* stick);

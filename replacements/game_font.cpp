@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#define STB_TRUETYPE_IMPLEMENTATION
+// stb_truetype's code is compiled once, with the UI text of the front end.
 #include <stb/stb_truetype.h>
 
 #include "runtime/log.h"

@@ -3,6 +3,7 @@
 
 struct SDL_Renderer;
 
-// Destroys and forgets every cached texture made for the renderer; called
-// before that renderer is destroyed.
+// Forgets every atlas and destroys every picture texture made for the
+// renderer; called before that renderer is destroyed, so that a new renderer
+// at the same address starts afresh.
 void ui_release_textures(SDL_Renderer* renderer);

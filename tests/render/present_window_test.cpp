@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "frontend/picture_convert.h"
-#include "frontend/ui/ui_textures_standin.h"
+#include "frontend/ui/ui_pictures.h"
 #include "render/gpu_renderer.h"
 #include "render/last_frame.h"
 #include "render/present.h"
@@ -285,7 +285,6 @@ TEST_P(PresentWindow, AspectRectanglesInTheWindow) {
 // its alpha; the pictures of the two slots likewise, 1:1 from the bottom left.
 TEST_P(PresentWindow, TheOverlayAndItsPicturesBlendOverThePicture) {
     OPEN_OR_SKIP(1280, 720);
-    ui_textures_standin = UiTexturesStandin{};
     const u32 base = 0x204060;
     const std::vector<u32> flat(16 * 9, base);
     PresentOptions wide;
@@ -331,8 +330,13 @@ TEST_P(PresentWindow, TheOverlayAndItsPicturesBlendOverThePicture) {
     EXPECT_EQ(next.at(800, 500), base);
     EXPECT_EQ(next.at(1100, 710), 0x00FF00u);
 
+    // Closing the window forgets what the UI made for the overlay's renderer.
+    ASSERT_EQ(present_overlay_begin(), ui);
+    ASSERT_TRUE(ui_draw_picture(ui, "xbox_lb", 0, 0, 16));
+    present_overlay_end();
+    EXPECT_EQ(ui_picture_texture_count(ui), 1);
     present_window_close();
-    EXPECT_EQ(ui_textures_standin.released, std::vector<SDL_Renderer*>{ui});
+    EXPECT_EQ(ui_picture_texture_count(ui), 0);
 }
 
 // Without a picture yet the window becomes black; afterwards the last picture
