@@ -34,12 +34,23 @@ void object_model_point(CpuContext* ctx) {
     prologue(ctx, object_model_point_frame);
     move(ctx, s0, a0);
     move(ctx, s1, a1);
+    set(ctx, v0, mathw::model_sets + mathw::model_set_size * lbu(ctx, ctx->r[s1] + actor::model_set));
+    set(ctx, s2, lw(ctx, ctx->r[v0] + model::points) + model::point_size * ctx->r[a2]);
+    charge(ctx, 14);
+    model::point_through_pose(
+        ctx, {CHOSEN_CALL(anim_pose_interpolate, 0x8007cca8), CHOSEN_CALL(model_point_transform, 0x8007cd14)});
+    epilogue(ctx, object_model_point_frame);
+    charge(ctx, 3);
+}
+
+namespace model {
+
+void point_through_pose(CpuContext* ctx, const PointSites& r) {
     const u32 object = ctx->r[s1];
     set(ctx, v0, mathw::model_sets + mathw::model_set_size * lbu(ctx, object + actor::model_set));
     const u32 rec = ctx->r[v0];
-    set(ctx, s2, lw(ctx, rec + model::points) + model::point_size * ctx->r[a2]);
     set(ctx, s3, lhu(ctx, ctx->r[s2] + model::point_part));
-    charge(ctx, 21);
+    charge(ctx, 7);
     if (lhu(ctx, object + actor::head_flags) & actor::head_own_pose) {
         set(ctx, a1, lw(ctx, object + actor::pose_buffer) + model::short_matrix_size * ctx->r[s3]);
         charge(ctx, 7);
@@ -57,7 +68,7 @@ void object_model_point(CpuContext* ctx) {
             set(ctx, a2, list);
             move(ctx, a3, s1);
             charge(ctx, 8);
-            CALL(anim_pose_interpolate, CHOSEN(0x8007cca8));
+            CALL(anim_pose_interpolate, r.interpolate);
             set(ctx, a1, mathw::shared_pose + model::short_matrix_size * ctx->r[s3]);
             charge(ctx, 6);
         } else {
@@ -70,7 +81,7 @@ void object_model_point(CpuContext* ctx) {
     move(ctx, a0, s2);
     set(ctx, a2, ctx->r[s1] + actor::world_matrix);
     charge(ctx, 5);
-    CALL(model_point_transform, CHOSEN(0x8007cd14));
+    CALL(model_point_transform, r.transform);
     const u32 out = ctx->r[s0];
     swc2(ctx, gte_mac1, out);
     swc2(ctx, gte_mac2, out + 4);
@@ -81,9 +92,10 @@ void object_model_point(CpuContext* ctx) {
     sw(ctx, out + 8, ctx->r[v1]);
     set(ctx, v0, lw(ctx, out + 4) << 12);
     sw(ctx, out + 4, ctx->r[v0]);
-    epilogue(ctx, object_model_point_frame);
-    charge(ctx, 19);
+    charge(ctx, 16);
 }
+
+}  // namespace model
 
 // a0 = point (three s16), a1 = ShortMatrix, a2 = Matrix (the object's): V0 =
 // the point, RT and TR = the part's matrix, MVMVA RT x V0 + TR (the point in
