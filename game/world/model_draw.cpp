@@ -11,6 +11,7 @@ using namespace kit;
 // between them, the projection's result in s2.
 FRAME_CHOSEN(model_draw_translated, 32, s0, 16, s1, 20, s2, 24, ra, 28);
 FRAME_CHOSEN(far_model_draw_a, 24, s0, 16, ra, 20);
+FRAME_CHOSEN(model_draw_jointed, 32, s0, 16, s1, 20, s2, 24, ra, 28);
 FRAME_CHOSEN(model_draw_offset, 32, s0, 16, s1, 20, s2, 24, ra, 28);
 FRAME_CHOSEN(far_model_draw_b, 24, s0, 16, ra, 20);
 
@@ -20,11 +21,12 @@ namespace {
 // error (0x40); the plane mark (0x80) is not set yet.
 constexpr u32 beyond_one_limit = 0xbf;
 
-enum class Projection { translated, offset, far };
+enum class Projection { translated, offset, far, shared };
 
 struct Wrapper {
     Projection projection;
     u32 light_matrix;  // 0: the light matrix is not loaded
+    bool lights = true;  // false: no lighting state is loaded at all
 };
 
 // The return addresses of a wrapper's calls; mark and light are unused by
@@ -40,6 +42,21 @@ void colour_load(CpuContext* ctx, u32 words) {
     charge(ctx, 4);
 }
 
+void lights_load(CpuContext* ctx, const Wrapper& w, const WrapperSites& r) {
+    if (w.light_matrix != 0) {
+        set(ctx, a0, w.light_matrix);
+        charge(ctx, 2);
+        CALL(geom_set_light_matrix, r.light);
+    }
+    set(ctx, a0, world::object_colour_matrix);
+    charge(ctx, 2);
+    CALL(geom_set_color_matrix, r.colour);
+    colour_load(ctx, world::far_colour);
+    CALL(geom_set_far_color, r.far_colour);
+    colour_load(ctx, world::back_colour);
+    CALL(geom_set_back_color, r.back_colour);
+}
+
 void model_draw(CpuContext* ctx, const Frame& frame, const Wrapper& w, const WrapperSites& r) {
     prologue(ctx, frame);
     const bool marks = w.projection != Projection::far;
@@ -53,6 +70,7 @@ void model_draw(CpuContext* ctx, const Frame& frame, const Wrapper& w, const Wra
     case Projection::translated: CALL(vertices_project, r.project); break;
     case Projection::offset: CALL(vertices_project_offset, r.project); break;
     case Projection::far: CALL(vertices_project_far, r.project); break;
+    case Projection::shared: CALL(vertices_project_shared, r.project); break;
     }
     if (marks) {
         move(ctx, s2, v0);
@@ -65,23 +83,17 @@ void model_draw(CpuContext* ctx, const Frame& frame, const Wrapper& w, const Wra
         move(ctx, v0, s2);
     }
     charge(ctx, 3);
-    if ((ctx->r[v0] & beyond_one_limit) != 0) {
+    bool dropped = (ctx->r[v0] & beyond_one_limit) != 0;
+    if (w.projection == Projection::shared) {
+        dropped = dropped || lw(ctx, world::part_hidden) != 0;
+        charge(ctx, 3);
+    }
+    if (dropped) {
         epilogue(ctx, frame);
         charge(ctx, 5);
         return;
     }
-    if (w.light_matrix != 0) {
-        set(ctx, a0, w.light_matrix);
-        charge(ctx, 2);
-        CALL(geom_set_light_matrix, r.light);
-    }
-    set(ctx, a0, world::object_colour_matrix);
-    charge(ctx, 2);
-    CALL(geom_set_color_matrix, r.colour);
-    colour_load(ctx, world::far_colour);
-    CALL(geom_set_far_color, r.far_colour);
-    colour_load(ctx, world::back_colour);
-    CALL(geom_set_back_color, r.back_colour);
+    if (w.lights) lights_load(ctx, w, r);
     // P = S + 8 nn, S = V + 8 nv; the drawer takes P, S and np.
     const u32 part = ctx->r[s0];
     set(ctx, a1, part + world::part_vertices + 8 * lw(ctx, part + world::part_vertex_count));
@@ -111,6 +123,15 @@ void far_model_draw_a(CpuContext* ctx) {
                {CHOSEN_CALL(vertices_project_far, 0x8007faa0), 0, 0,
                 CHOSEN_CALL(geom_set_color_matrix, 0x8007fab4), CHOSEN_CALL(geom_set_far_color, 0x8007fad0),
                 CHOSEN_CALL(geom_set_back_color, 0x8007faec), CHOSEN_CALL(mesh_draw, 0x8007fb10)});
+}
+
+// a0 = ModelPart of a jointed actor, with the GTE rotation and translation
+// composed for the part and the lighting loaded for the whole actor. A hidden
+// part is projected (and its joints pushed) but not drawn.
+void model_draw_jointed(CpuContext* ctx) {
+    model_draw(ctx, model_draw_jointed_frame, {Projection::shared, 0, false},
+               {CHOSEN_CALL(vertices_project_shared, 0x8007fb58), CHOSEN_CALL(vertices_mark_plane, 0x8007fb74), 0, 0,
+                0, 0, NAMED_CALL(mesh_draw, 0x8007fbb8)});
 }
 
 // a0 = ModelPart, a1 = Vec3 added to every vertex before the rotation the

@@ -2,12 +2,14 @@
 // part when every vertex lies beyond one and the same limit of the view, load
 // the lighting state and hand the polygons to the mesh drawing routine. The
 // far wrappers place every vertex at the greatest depth and keep the light
-// matrix that earlier drawing left.
+// matrix that earlier drawing left; the jointed wrapper loads no lighting (the
+// actor's drawer did) and draws nothing for a hidden part.
 #pragma once
 #include "runtime/kit.h"
 
 MIPS_FN(0x8007f904, model_draw_translated)
 MIPS_FN(0x8007fa7c, far_model_draw_a)
+MIPS_FN(0x8007fb34, model_draw_jointed)
 MIPS_FN(0x8007fc60, model_draw_offset)
 MIPS_FN(0x8007fd3c, far_model_draw_b)
 

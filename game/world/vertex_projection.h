@@ -2,12 +2,15 @@
 // screen entry {x, y, depth, outcode, complement} per record, the view-space
 // x and y 8,000 bytes above it, and the AND of all code pairs as the result.
 // The offset projection moves every vertex by a vector first and places the
-// part's trailing offset vertices on the screen beside a projected line.
+// part's trailing offset vertices on the screen beside a projected line; the
+// shared projection lets the parts of a jointed model meet at the same
+// projected points through a stack of entries at the work area's top.
 #pragma once
 #include "runtime/kit.h"
 
 MIPS_FN(0x800809b0, vertices_project_offset)
 MIPS_FN(0x80080d84, vertices_project)
+MIPS_FN(0x80080ef4, vertices_project_shared)
 MIPS_FN(0x8008128c, vertices_mark_plane)
 MIPS_FN(0x8008131c, vertices_project_far)
 

@@ -55,4 +55,10 @@ constexpr u32 render_frame_count = 0x800ffaa8;
 constexpr u32 ot_bias_2000 = 0x800ffaac;          // s16
 constexpr u32 ot_bias_4000 = 0x800ffaae;          // s16
 
+// ---- Jointed actors (actor_parts_draw) ---------------------------------------
+// The next free slot of the shared-vertex stack at the top of the vertex work
+// area, emptied for each actor.
+constexpr u32 shared_vertex_top = 0x800ffb18;
+constexpr u32 part_hidden = 0x800ffb38;           // 1 while the part is hidden
+
 }  // namespace world

@@ -255,6 +255,39 @@ TEST(ModelDraw, TheOffsetWrapperMovesEveryVertexByItsVector) {
     EXPECT_EQ(chain[0].prims[0].v[0].y, 60);
 }
 
+TEST(ModelDraw, TheJointedWrapperLoadsNoLightingAndSkipsHiddenParts) {
+    for (const bool hidden : {false, true}) {
+        for (const bool surface_test : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (hidden ? "hidden" : "shown") << (surface_test ? ", surface test" : ""));
+            CpuContext* ctx = draw_machine();
+            std::vector<V> vs = quad_in_view;
+            part_put(vs);
+            ram_write16(part + 32 + 6, 1);  // vertex 0 pushed for later parts
+            ram_write32(world::shared_vertex_top, work + 7992);
+            ram_write32(world::part_hidden, hidden ? 1 : 0);
+            ram_write32(world::surface_test_flag, surface_test ? 1 : 0);
+            call_trace_start();
+            wrapper_run(ctx, model_draw_jointed_addr);
+            std::vector<std::pair<u32, u32>> expected{{vertices_project_shared_addr, 0x8007fb58}};
+            if (surface_test) expected.push_back({vertices_mark_plane_addr, 0x8007fb74});
+            if (!hidden) expected.push_back({mesh_draw_addr, 0x8007fbb8});
+            EXPECT_EQ(own_calls(model_draw_jointed_addr, 0x8007fbd4), expected);
+            EXPECT_EQ(gte_matrix(ctx, gte_llm), earlier_light);
+            EXPECT_EQ(gte_cfc2(ctx, gte_rfc), 0u);
+            EXPECT_EQ(ram_read32(world::shared_vertex_top), work + 7984);
+            EXPECT_EQ(ot_walk(ctx, ot).size(), hidden ? 0u : 1u);
+        }
+    }
+}
+
+TEST(ModelDraw, AJointedPartBehindTheEyeIsDropped) {
+    CpuContext* ctx = draw_machine();
+    part_put({{-50, -50, -100}, {50, -50, -100}, {-50, 50, -100}, {50, 50, -100}});
+    ram_write32(world::shared_vertex_top, work + 7992);
+    wrapper_run(ctx, model_draw_jointed_addr);
+    EXPECT_TRUE(ot_walk(ctx, ot).empty());
+}
+
 // ---- The far object list -----------------------------------------------------
 
 constexpr u32 set_index = 5;

@@ -368,4 +368,111 @@ TEST(VerticesProjectOffset, EmptyOrOverlongPartsTouchNothing) {
     }
 }
 
+// ---- The shared-vertex stack ------------------------------------------------------
+
+constexpr u32 stack_base = work + 7992;
+
+u32 project_shared(CpuContext* ctx, const std::vector<V>& vs, u32 first = records) {
+    for (u32 i = 0; i < vs.size(); i++) {
+        const u32 at = first + 8 * i;
+        ram_write16(at, u16(vs[i].x));
+        ram_write16(at + 2, u16(vs[i].y));
+        ram_write16(at + 4, u16(vs[i].z));
+        ram_write16(at + 6, vs[i].flags);
+    }
+    ctx->r[kit::a0] = first;
+    ctx->r[kit::a1] = u32(vs.size());
+    ctx->r[kit::ra] = 0x80001000;
+    call_mips(ctx, vertices_project_shared_addr);
+    return ctx->r[kit::v0];
+}
+
+CpuContext* shared_machine() {
+    CpuContext* ctx = projection_machine();
+    ram_write32(world::shared_vertex_top, stack_base);
+    return ctx;
+}
+
+TEST(VerticesProjectShared, PushedEntriesAreTakenByLaterRecordsAndLaterParts) {
+    CpuContext* ctx = shared_machine();
+    // Record 0 is pushed (slot 0); record 1 pushes slot 1 and is shared by
+    // record 2 of the same part; flags 0x3 share slot 0 and push nothing.
+    project_shared(ctx, {{10, 20, 256, 1}, {-30, 5, 256, 1}, {8, 0, 999, 2}, {0, 0, 999, 3}});
+    const u32 e0[2] = {ram_read32(work), ram_read32(work + 4)};
+    const u32 e1[2] = {ram_read32(work + 8), ram_read32(work + 12)};
+    EXPECT_EQ(e0[0], (u32(120 + 20) << 16) | (256 + 10));
+    EXPECT_EQ(ram_read32(stack_base), e0[0]);
+    EXPECT_EQ(ram_read32(stack_base + 4), e0[1]);
+    EXPECT_EQ(ram_read32(stack_base + 8000), ram_read32(view));
+    EXPECT_EQ(ram_read32(stack_base - 8), e1[0]);
+    EXPECT_EQ(ram_read32(work + 16), e1[0]);
+    EXPECT_EQ(ram_read32(work + 20), e1[1]);
+    EXPECT_EQ(ram_read32(view + 16), ram_read32(view + 8));
+    EXPECT_EQ(ram_read32(work + 24), e0[0]);
+    EXPECT_EQ(ram_read32(view + 24), ram_read32(view));
+    EXPECT_EQ(ram_read32(world::shared_vertex_top), stack_base - 16);
+    EXPECT_EQ(ram_read32(stack_base - 16), sentinel);  // flags 0x3 pushed nothing
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), work + 32);
+
+    // A later part under another translation takes slot 0 as it was projected.
+    gte_ctc2(ctx, gte_trx, 100);
+    project_shared(ctx, {{0, 0, 0, 2}, {10, 20, 256, 0}});
+    EXPECT_EQ(ram_read32(work), e0[0]);
+    EXPECT_EQ(ram_read32(work + 4), e0[1]);
+    EXPECT_EQ(ram_read32(work + 8), (u32(120 + 20) << 16) | (256 + 110));
+}
+
+TEST(VerticesProjectShared, AllSharedTakesTheSlotsCodes) {
+    CpuContext* ctx = shared_machine();
+    // Slots 0 and 1 right of the screen, pushed by an earlier part.
+    project_shared(ctx, {{300, 0, 256, 1}, {290, 50, 256, 1}});
+    EXPECT_EQ(project_shared(ctx, {{8, 0, 256, 2}, {0, 0, 256, 2}}) & 0xff, 0x01u);
+    // One slot inside: no common limit.
+    project_shared(ctx, {{0, 0, 256, 1}});
+    EXPECT_EQ(project_shared(ctx, {{16, 0, 256, 2}, {0, 0, 256, 2}}) & 0xff, 0x00u);
+}
+
+TEST(VerticesProjectShared, NoVerticesTouchesNothing) {
+    CpuContext* ctx = shared_machine();
+    EXPECT_EQ(project_shared(ctx, {}), 0xffu);
+    EXPECT_EQ(ram_read32(work), sentinel);
+    EXPECT_EQ(ram_read32(world::shared_vertex_top), stack_base);
+    EXPECT_EQ(scratch_read32(mesh_params::vertex_end_pointer), sentinel);
+}
+
+TEST(VerticesProjectShared, APartThatWouldReachTheStackIsRefused) {
+    struct Case {
+        const char* what;
+        u32 slots_in_use, n, pushes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"990 entries and 10 slots fit", 10, 990, 0, false},
+        {"991 entries and 10 slots do not", 10, 991, 0, true},
+        {"989 entries, 10 slots and one push fit", 10, 989, 1, false},
+        {"990 entries, 10 slots and one push do not", 10, 990, 1, true},
+        {"a stack top above the work area", 0, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CpuContext* ctx = shared_machine();
+        const u32 top = c.n == 1 ? stack_base + 8 : stack_base - 8 * c.slots_in_use;
+        ram_write32(world::shared_vertex_top, top);
+        std::vector<V> vs(c.n, V{0, 0, 256, 0});
+        for (u32 i = 0; i < c.pushes; i++) vs[i].flags = 1;
+        const u32 r = project_shared(ctx, vs);
+        if (c.refused) {
+            EXPECT_EQ(r, 0xffu);
+            EXPECT_EQ(ram_read32(work), sentinel);
+            EXPECT_EQ(ram_read32(view), sentinel);
+            EXPECT_EQ(ram_read32(world::shared_vertex_top), top);
+        } else {
+            EXPECT_EQ(r & 0xff, 0u);
+            EXPECT_EQ(ram_read32(world::shared_vertex_top), top - 8 * c.pushes);
+        }
+        // The view-space twin of the lowest slot in use is never overwritten.
+        if (c.slots_in_use) EXPECT_EQ(ram_read32(stack_base - 8 * (c.slots_in_use - 1)), sentinel);
+    }
+}
+
 }  // namespace
