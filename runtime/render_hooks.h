@@ -38,6 +38,11 @@ struct RenderHooks {
     // A two-point line's packet, its tag linked, before the entry points at
     // it: a1 = the packet, s0 = the object.
     void (*precise_lobj_hook_7)(CpuContext* ctx) = [](CpuContext*) {};
+
+    // First thing in the game's part cast shadow (a) and part glow (b): non-zero
+    // when the renderer drew the quad itself (the routine then returns at once).
+    int (*precise_world_draw_a)(CpuContext* ctx) = [](CpuContext*) { return 0; };
+    int (*precise_world_draw_b)(CpuContext* ctx) = [](CpuContext*) { return 0; };
 };
 
 extern RenderHooks render_hooks;

@@ -24,6 +24,8 @@ constexpr u32 lcm_v0_lm = 0x004c6412;   // LCM x V0
 constexpr u32 lcm_v1_lm = 0x004ce412;   // LCM x V1
 
 constexpr u32 rtps = 0x00180001;   // project V0, sf set
+constexpr u32 rtpt = 0x00280030;   // project V0, V1 and V2, sf set
+constexpr u32 avsz4 = 0x0168002e;  // OTZ = ZSF4 x (SZ0 + SZ1 + SZ2 + SZ3)
 constexpr u32 nclip = 0x01400006;  // MAC0 = the screen FIFO's winding
 constexpr u32 op = 0x0178000c;     // outer product of RT's diagonal and IR, sf set
 constexpr u32 sqr = 0x00a00428;    // IR squared, no shift, lm set
