@@ -60,7 +60,10 @@ std::vector<Drawn> drawn;
 std::vector<u32> cull_calls, uv_calls;
 
 Drawn capture(CpuContext* c, u32 routine) {
-    Drawn d{routine, c->r[kit::a0], c->r[kit::a1]};
+    Drawn d{};
+    d.routine = routine;
+    d.a0 = c->r[kit::a0];
+    d.a1 = c->r[kit::a1];
     d.flags_word = scratch_read32(mesh_params::draw_flags);
     d.colour = scratch_read32(mesh_params::colour);
     d.rgb[0] = scratch_read32(mesh_params::light_r);
