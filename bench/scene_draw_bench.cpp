@@ -31,8 +31,6 @@ constexpr u32 objects = 0x80140000;
 constexpr u32 placed = 200, actors = 10, actor_parts = 15;
 constexpr u32 object_size = 0x180;
 
-void scratch_write32(u32 addr, u32 v) { std::memcpy(scratchpad + (addr & scratch_mask), &v, 4); }
-
 // A cube of side 40 about its origin: 8 vertices, no second array, 6 flat quads.
 void cube_put() {
     ram_write32(cube, 0);

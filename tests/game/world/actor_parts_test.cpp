@@ -251,8 +251,13 @@ TEST(ActorParts, TheGlowClockStandsWhileTheVerticalBlanksDo) {
     ram_write32(world::render_frame_count, 9);  // not taken
     draw(ctx);
     EXPECT_EQ(ram_read32(glow_tick_frame), 4u);
-    for (const Seen& s : seen)
-        if (s.routine == part_glow_draw_addr) EXPECT_EQ(s.stack[1], 0x80138010u);
+    u32 glows = 0;
+    for (const Seen& s : seen) {
+        if (s.routine != part_glow_draw_addr) continue;
+        glows++;
+        EXPECT_EQ(s.stack[1], 0x80138010u);
+    }
+    EXPECT_EQ(glows, 2u);
 }
 
 TEST(ActorParts, NoGlowAtOrAboveTheSurfaceLevelWithTheSurfaceTest) {
