@@ -81,6 +81,8 @@ void wire_services() {
     h.hook_aim_facing = hook_aim_facing;
     h.death_tracker = death_tracker;
     h.subtitle_tilt = voice_clip_state;
+    h.hook_progress_recorded = hook_progress_recorded;
+    h.hook_clear_voice_state = hook_clear_voice_state;
 }
 
 void wire_replacements() {

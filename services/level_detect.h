@@ -3,5 +3,6 @@
 #include <string>
 
 // Looks at a text the game printed through the BIOS (printf, puts, writes to
-// file descriptor 1) for signs of a level being loaded.
+// file descriptor 1): the 60 Hz simulation's level, the frame of the last
+// print, and whether a demo or a level is being loaded.
 void level_from_game_printf(const std::string& text);

@@ -92,6 +92,7 @@ void refuse(const char* line, const std::string& path) {
     resume_address = resume;
     resume_pending = 1;
     checkpoint_pending = 0;
+    demo_loading = 0;
     const ProgressNames names = progress_names(ctx);
     autosave_level = names.level;
     autosave_checkpoint = names.checkpoint;

@@ -2,7 +2,7 @@
 // belong to. The voice files interleave 16 channels sector by sector; a clip is
 // one channel of one bank.
 #pragma once
-#include "runtime/types.h"
+#include "runtime/cpu_context.h"
 
 // When the sector is the first sector of a voice clip on that channel, records
 // the clip as the one playing (for subtitles); otherwise nothing.
@@ -15,3 +15,5 @@ bool voice_clip_from_sector(u32 lba, u32 channel, u32& end_sector);
 // form (full 0) at the entry of the game's level run, the full form (full 1)
 // after a state load or a rewind step.
 void voice_reset_after_load(u8 full);
+// Once per game frame: the one-liners' step.
+void voice_per_frame(CpuContext* ctx);

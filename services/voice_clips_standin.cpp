@@ -2,6 +2,7 @@
 // rules over a bank table that tests fill instead of the game's.
 #include "services/voice_clips.h"
 #include "services/voice_clips_standin.h"
+#include "services/per_frame_standins.h"
 
 VoiceClipsStandin voice_clips_standin;
 
@@ -50,3 +51,5 @@ void voice_reset_after_load(u8 full) {
     voice_clips_standin.resets++;
     voice_clips_standin.last_reset_full = full;
 }
+
+void voice_per_frame(CpuContext*) { per_frame_standins.voice_at = ++per_frame_standins.steps; }

@@ -7,6 +7,7 @@
 #include "platform/sdl_clock.h"
 
 ScreensOpened screens_opened;
+u8 settings_screen_open = 0;
 
 void settings_screen_run() {
     screens_opened.settings++;

@@ -12,7 +12,7 @@ constexpr u32 text_addr = 0x80011000;
 std::string game_printf(CpuContext* ctx, const std::string& fmt, u32 a1 = 0, u32 a2 = 0, u32 a3 = 0) {
     put_string(fmt_addr, fmt);
     bios_call(ctx, 0xA0, 0x3F, fmt_addr, a1, a2, a3);
-    return level_detect_texts.empty() ? std::string("<nothing printed>") : level_detect_texts.back();
+    return game_texts_seen.empty() ? std::string("<nothing printed>") : game_texts_seen.back();
 }
 
 std::string host(const char* fmt, auto value) {
@@ -103,10 +103,10 @@ TEST(BiosPrintf, LinePrintAndStandardOutputReachTheSink) {
     CpuContext* ctx = bios_test_reset();
     put_string(text_addr, "vsync timeout");
     bios_call(ctx, 0xB0, 0x3F, text_addr);
-    ASSERT_FALSE(level_detect_texts.empty());
-    EXPECT_EQ(level_detect_texts.back(), "vsync timeout\n");
+    ASSERT_FALSE(game_texts_seen.empty());
+    EXPECT_EQ(game_texts_seen.back(), "vsync timeout\n");
 
     put_string(text_addr, "abcdefgh");
     EXPECT_EQ(bios_call(ctx, 0xB0, 0x35, 1, text_addr, 6), 6u);
-    EXPECT_EQ(level_detect_texts.back(), "abcdef");
+    EXPECT_EQ(game_texts_seen.back(), "abcdef");
 }

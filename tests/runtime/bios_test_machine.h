@@ -8,13 +8,13 @@
 #include "runtime/bios_state.h"
 #include "runtime/dispatch.h"
 #include "runtime/memory.h"
-#include "services/level_detect_standin.h"
+#include "tests/support/hook_recorders.h"
 #include "tests/support/machine.h"
 
 inline CpuContext* bios_test_reset() {
     bios = BiosState{};
     for (u32 port = 0; port < 2; port++) memory_card(port) = MemoryCard{};
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     CpuContext* ctx = test_machine_reset();  // ends with bios_init
     ctx->r[29] = 0x801FFF00;
     return ctx;

@@ -21,7 +21,7 @@
 #include "runtime/reset_after_load.h"
 #include "runtime/service_hooks.h"
 #include "services/chapters.h"
-#include "services/frame_services_standin.h"
+#include "tests/support/hook_recorders.h"
 #include "services/save_state.h"
 #include "services/sim60.h"
 #include "services/state_files.h"
@@ -72,7 +72,7 @@ protected:
     InTempFolder folder{"state_files"};
     CpuContext* ctx = test_machine_reset();
     void TearDown() override {
-        frame_services_standin = FrameServicesStandin{};
+        frame_services_seen = FrameServicesSeen{};
         test_machine_reset();
     }
     // Runs a pending load; true when it loaded (left by StateLoaded).
@@ -390,7 +390,7 @@ TEST_F(StateFiles, LoadsFromTheFrameTailAndTheFrameServicesResumeThroughRunGame)
         SCOPED_TRACE(from_frame_services ? "frame services" : "frame tail");
         ctx = test_machine_reset();
         resumes = 0;
-        frame_services_standin.probe = [](CpuContext* c) { state_load_file(c); };
+        frame_services_seen.probe = [](CpuContext* c) { state_load_file(c); };
         test_functions({
             {entry, 0,
              from_frame_services

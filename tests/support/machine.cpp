@@ -20,15 +20,18 @@
 #include "services/deaths.h"
 #include "services/frame_services_state.h"
 #include "services/menu_flames_standin.h"
+#include "services/per_frame_standins.h"
 #include "services/sim60.h"
 #include "services/state_files.h"
 #include "services/state_resume.h"
 #include "services/voice_clips_standin.h"
 #include "tests/support/frame_tail_view.h"
+#include "tests/support/hook_recorders.h"
 
 CpuContext* test_machine_reset() {
     cpu_context_reset_and_publish();
     app_wire();
+    hook_recorders_install();
     call_depth = 0;
     function_map_clear();
     seam_clear();
@@ -54,6 +57,12 @@ CpuContext* test_machine_reset() {
     checkpoint_pending = boss_checkpoint_taken = 0;
     tracked_boss = 0;
     last_draw_frame = 0;
+    services_frame = ~u64(0);
+    last_progress_frame = last_print_frame = 0;
+    demo_loading = card_setup_done = autosave_waiting = boss_checkpoint_logged = 0;
+    boss_start_health = boss_prev_health = 0;
+    boss_retry_frame = 0;
+    per_frame_standins = PerFrameStandins{};
     machine_reset(&cpu);
     return &cpu;
 }

@@ -156,7 +156,7 @@ inline CpuContext* gpu_lib_machine() {
     run(ctx, 0x80087f7c, 0);  // gpu_reset
     port_words.clear();
     recent_events_clear();
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     return ctx;
 }
 
@@ -187,8 +187,8 @@ inline void channel2_delay(CpuContext* ctx, u64 cycles) {
 // Lets the vertical-blank count run ahead: each call of vsync_wait (every
 // time-out check makes one) sees a whole frame pass.
 inline void frames_fly(bool on) {
-    if (on) frame_services_standin.probe = [](CpuContext* c) { c->cycles += frame_cycles; };
-    else frame_services_standin.probe = nullptr;
+    if (on) frame_services_seen.probe = [](CpuContext* c) { c->cycles += frame_cycles; };
+    else frame_services_seen.probe = nullptr;
 }
 
 inline u32 queue_count() { return (ram_read32(gpulib::queue_head) - ram_read32(gpulib::queue_tail)) & 63; }

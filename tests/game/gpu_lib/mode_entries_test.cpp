@@ -56,7 +56,7 @@ TEST(GpuReset, FullLevelsClearTheStateAndTakeTheLimitsOfTheGpuKind) {
         if (c.prints) expected.push_back({'A', 0x3F, text_reset, lib_ident, 0x80088000});
         expected.push_back({'A', 0x49, driver_table_addr & 0x00ffffff, calls.back().a1, 0x80088034});
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(level_detect_texts.size(), c.prints ? 1u : 0u);
+        EXPECT_EQ(game_texts_seen.size(), c.prints ? 1u : 0u);
         EXPECT_EQ(ram_read8(gpu_kind), c.kind);
         EXPECT_EQ(ram_read8(queue_mode), 1);
         EXPECT_EQ(ram_read8(trace_level), 0);

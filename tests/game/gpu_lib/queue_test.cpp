@@ -151,8 +151,8 @@ TEST(GpuQueueAdd, FullRingTimesOutThroughTheVerticalBlankCount) {
     // The deadline passed, long before the check count would end the wait.
     EXPECT_GT(ram_read32(intr::vsync_count), blanks + 240);
     EXPECT_LT(ram_read32(timeout_polls), 300u);
-    ASSERT_EQ(level_detect_texts.size(), 1u);
-    const std::string& line = level_detect_texts[0];
+    ASSERT_EQ(game_texts_seen.size(), 1u);
+    const std::string& line = game_texts_seen[0];
     EXPECT_TRUE(starts_with(line, "gpu timeout 63 ")) << line;
     EXPECT_EQ(line.substr(line.size() - 19), " 01000401 00ffffff\n");
     EXPECT_EQ(ram_read32(queue_head), 0u);
@@ -169,14 +169,14 @@ TEST(GpuQueueAdd, FullRingWaitsUntilAnEntryLeaves) {
     channel2_hold(ctx);
     for (u32 i = 1; i <= 63; i++) queue_add(ctx, fake_op, arg_block, 0, i);
     int polls = 0;
-    frame_services_standin.probe = [&](CpuContext* c) {
+    frame_services_seen.probe = [&](CpuContext* c) {
         if (++polls == 3) dma_complete(c, 2);  // the held transfer ends at last
     };
     EXPECT_EQ(queue_add(ctx, fake_op, arg_block, 0, 64), 0u);
-    frame_services_standin.probe = nullptr;
+    frame_services_seen.probe = nullptr;
     ASSERT_EQ(calls.size(), 64u);
     for (u32 i = 0; i < 64; i++) EXPECT_EQ(calls[i].a1, i + 1);
-    EXPECT_TRUE(level_detect_texts.empty());
+    EXPECT_TRUE(game_texts_seen.empty());
 }
 
 TEST(GpuTimeoutCheck, The983042ndCheckTimesOut) {
@@ -185,9 +185,9 @@ TEST(GpuTimeoutCheck, The983042ndCheckTimesOut) {
     EXPECT_EQ(ram_read32(timeout_deadline), ram_read32(intr::vsync_count) + 240);
     ram_write32(timeout_polls, 0xF0000);  // 983,040 checks made
     EXPECT_EQ(run(ctx, gpu_timeout_check_addr), 0u);
-    EXPECT_TRUE(level_detect_texts.empty());
+    EXPECT_TRUE(game_texts_seen.empty());
     EXPECT_EQ(run(ctx, gpu_timeout_check_addr), 0xffffffffu);
-    EXPECT_EQ(level_detect_texts.size(), 1u);
+    EXPECT_EQ(game_texts_seen.size(), 1u);
     auto calls = bios_calls_seen();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0], (BiosCallSeen{'A', 0x3F, text_timeout, 0, 0x8008a9f4}));
@@ -276,7 +276,7 @@ TEST(GpuImmediate, ABusyChannelEndsInTheTimeOut) {
     frames_fly(true);
     EXPECT_EQ(run(ctx, gpu_upload_now_addr, rect, 0x80110000), 0xffffffffu);
     frames_fly(false);
-    EXPECT_EQ(level_detect_texts.size(), 1u);
+    EXPECT_EQ(game_texts_seen.size(), 1u);
     EXPECT_EQ(dma.ch[2].chcr, 0x00000401u);
     EXPECT_NE(dma2_callback(), gpu_now_done_addr);  // it never got as far as taking the channel
 }

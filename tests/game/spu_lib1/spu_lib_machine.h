@@ -61,7 +61,7 @@ inline CpuContext* started() {
 inline u16 spu_register(u32 offset) { return spu.regs[offset >> 1]; }
 
 // The texts the game printed through the BIOS, oldest first.
-inline std::vector<std::string> printed() { return {level_detect_texts.begin(), level_detect_texts.end()}; }
+inline std::vector<std::string> printed() { return {game_texts_seen.begin(), game_texts_seen.end()}; }
 
 // Lets emulated time pass with every due event taken.
 inline void time_passes(CpuContext* ctx, u64 cycles) {

@@ -149,12 +149,12 @@ TEST(IntrDispatch, UnservedInterruptIsCountedAndAfter2050RunsReportedAndAcknowle
     loop_edge_now(ctx);  // the 2,049th run
     EXPECT_EQ(ram_read32(intr::unexpected_count), 2049u);
     EXPECT_EQ(i_stat, 2u);
-    EXPECT_TRUE(level_detect_texts.empty());
+    EXPECT_TRUE(game_texts_seen.empty());
     loop_edge_now(ctx);  // the 2,050th
     EXPECT_EQ(ram_read32(intr::unexpected_count), 0u);
     EXPECT_EQ(i_stat, 0u);
-    ASSERT_EQ(level_detect_texts.size(), 1u);
-    EXPECT_EQ(level_detect_texts[0], "unexpected intr 0002 000b\n");
+    ASSERT_EQ(game_texts_seen.size(), 1u);
+    EXPECT_EQ(game_texts_seen[0], "unexpected intr 0002 000b\n");
     // A run that ends with nothing pending starts the count again.
     raise_irq(ctx, 1u << 1);
     loop_edge_now(ctx);
@@ -177,8 +177,8 @@ TEST(IntrDispatch, BeforeTheLibraryStartsNothingIsServed) {
     loop_edge_now(ctx);
     EXPECT_EQ(served, 0);
     EXPECT_EQ(i_stat, irq_cdrom);
-    ASSERT_FALSE(level_detect_texts.empty());
-    EXPECT_EQ(level_detect_texts[0], "intr not started: 0004\n");
+    ASSERT_FALSE(game_texts_seen.empty());
+    EXPECT_EQ(game_texts_seen[0], "intr not started: 0004\n");
 }
 
 TEST(IntrHandlerSet, AutomaticAcknowledgesFollowTheHandlersOfTimerSources) {
@@ -303,7 +303,7 @@ TEST(DmaCallbacks, CompletionAcknowledgesTheChannelAndRunsItsCallback) {
     EXPECT_EQ(seen, (std::vector<u32>{2, 4}));
     EXPECT_EQ(dma.dicr & 0x7f000000, 0u);
     EXPECT_EQ(dma.dicr & 0x00ff0000, 0x00940000u);
-    EXPECT_TRUE(level_detect_texts.empty());
+    EXPECT_TRUE(game_texts_seen.empty());
 }
 
 TEST(DmaCallbacks, BusErrorIsReportedWithEachChannelsAddress) {
@@ -313,7 +313,7 @@ TEST(DmaCallbacks, BusErrorIsReportedWithEachChannelsAddress) {
     dma.dicr |= 0x8000;
     raise_irq(ctx, irq_dma);
     loop_edge_now(ctx);
-    ASSERT_EQ(level_detect_texts.size(), 8u);
-    EXPECT_EQ(level_detect_texts[0].rfind("DMA bus error: ", 0), 0u);
-    EXPECT_EQ(level_detect_texts[3], "ch 2: 00012340\n");
+    ASSERT_EQ(game_texts_seen.size(), 8u);
+    EXPECT_EQ(game_texts_seen[0].rfind("DMA bus error: ", 0), 0u);
+    EXPECT_EQ(game_texts_seen[3], "ch 2: 00012340\n");
 }

@@ -12,8 +12,7 @@
 #include "runtime/events.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
-#include "services/frame_services_standin.h"
-#include "services/level_detect_standin.h"
+#include "tests/support/hook_recorders.h"
 #include "tests/support/bios_calls_seen.h"
 #include "tests/support/machine.h"
 
@@ -24,8 +23,8 @@ inline CpuContext* startup_reset() {
     bios = BiosState{};
     CpuContext* ctx = test_machine_reset();
     function_map_build(game_functions.entries, game_functions.header.count);
-    frame_services_standin = FrameServicesStandin{};
-    level_detect_texts.clear();
+    frame_services_seen = FrameServicesSeen{};
+    game_texts_seen.clear();
     recent_events_clear();
     ctx->r[29] = 0x801fff00;
     ctx->r[28] = 0x800feebc;

@@ -84,11 +84,11 @@ TEST(VsyncWait, NegativeModeAndModeOneAnswerAtOnce) {
 TEST(VsyncWait, HostServicesRunFirstInEveryCallWithTheCallersRegisters) {
     CpuContext* ctx = vsync_machine();
     std::vector<u32> modes;
-    frame_services_standin.probe = [&](CpuContext* c) {
+    frame_services_seen.probe = [&](CpuContext* c) {
         modes.push_back(c->r[4]);
         EXPECT_EQ(c->r[29], 0x801fff00u);
         EXPECT_EQ(c->r[31], test_return);
-        EXPECT_EQ(frame_services_standin.last_site, vsync_wait_addr);
+        EXPECT_EQ(frame_services_seen.last_site, vsync_wait_addr);
     };
     vsync_wait(ctx, -1);
     vsync_wait(ctx, 1);
@@ -118,8 +118,8 @@ TEST(VsyncWaitUntil, TimesOutAfterItsPollsAndSwitchesTheAutomaticAcknowledgesOff
     CpuContext* ctx = vsync_machine();
     // Factor 0 gives up at the first poll.
     run(ctx, vsync_wait_until_addr, vsync_count() + 5, 0);
-    ASSERT_EQ(level_detect_texts.size(), 1u);
-    EXPECT_EQ(level_detect_texts[0], "VSync: timeout\n");
+    ASSERT_EQ(game_texts_seen.size(), 1u);
+    EXPECT_EQ(game_texts_seen[0], "VSync: timeout\n");
     auto calls = bios_calls_seen();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[calls.size() - 3], (BiosCallSeen{'B', 0x3F, intr::text_vsync_timeout, 0, 0x800864f8}));
@@ -132,10 +132,10 @@ TEST(VsyncWaitUntil, TimesOutAfterItsPollsAndSwitchesTheAutomaticAcknowledgesOff
     ctx = startup_reset();
     u64 before = ctx->cycles;
     run(ctx, vsync_wait_until_addr, 1, 1);
-    EXPECT_EQ(level_detect_texts.size(), 1u);
+    EXPECT_EQ(game_texts_seen.size(), 1u);
     EXPECT_GT(ctx->cycles - before, 524288u * 8);
     // A target already reached returns at once without a print.
     ram_write32(intr::vsync_count, 7);
     run(ctx, vsync_wait_until_addr, 7, 0);
-    EXPECT_EQ(level_detect_texts.size(), 1u);
+    EXPECT_EQ(game_texts_seen.size(), 1u);
 }

@@ -192,11 +192,11 @@ inline CpuContext* machine() {
 inline CpuContext* started() {
     CpuContext* ctx = machine();
     EXPECT_EQ(run(ctx, cd_library_start_addr), 1u);
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     return ctx;
 }
 
-inline std::vector<std::string> printed() { return {level_detect_texts.begin(), level_detect_texts.end()}; }
+inline std::vector<std::string> printed() { return {game_texts_seen.begin(), game_texts_seen.end()}; }
 
 // Lets emulated time pass with every due event taken.
 inline void time_passes(CpuContext* ctx, u64 cycles) {

@@ -50,7 +50,7 @@ CpuContext* search_machine(const StreamDisc& disc, s32 level) {
     library_ready(ctx);
     EXPECT_EQ(run(ctx, cd_library_start_addr), 1u);
     ram_write32(debug_level, u32(level));
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     return ctx;
 }
 
@@ -129,7 +129,7 @@ TEST(CdFileSearch, PathsThatFailSayWhyByLevel) {
         CpuContext* ctx = search_machine(disc, level);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.path << " level " << level);
-            level_detect_texts.clear();
+            game_texts_seen.clear();
             ram_write32(record, 0x11223344);
             EXPECT_EQ(search(ctx, c.path), 0u);
             EXPECT_EQ(ram_read32(record), 0x11223344u);
@@ -143,16 +143,16 @@ TEST(CdFileSearch, TheTablesAreKeptUntilTheShellOpens) {
     CpuContext* ctx = search_machine(disc, 2);
     ASSERT_NE(search(ctx, "\\BIG\\F01.TXT;1"), 0u);
     EXPECT_EQ(reads_traced(), 3u);  // volume descriptor, path table, folder
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     ASSERT_NE(search(ctx, "\\BIG\\F02.TXT;1"), 0u);
     EXPECT_EQ(reads_traced(), 0u);
     EXPECT_EQ(all_printed(), "search F02.TXT;1\nfound F02.TXT;1\n");
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     ASSERT_NE(search(ctx, "\\README.TXT;1"), 0u);
     EXPECT_EQ(reads_traced(), 1u);  // the root folder only
     // The shell opened and closed: everything read again.
     ram_write32(shell_open_count, ram_read32(shell_open_count) + 1);
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     ASSERT_NE(search(ctx, "\\README.TXT;1"), 0u);
     EXPECT_EQ(reads_traced(), 3u);
     EXPECT_EQ(ram_read32(volume_stamp), ram_read32(shell_open_count));
@@ -175,7 +175,7 @@ TEST(CdFileSearch, OnlyTheFirst128FoldersAreKnown) {
     CpuContext* ctx = search_machine(disc, 1);
     expect_found(ctx, disc, "\\D000\\X.TXT;1", "D000/X.TXT", "X.TXT;1");
     expect_found(ctx, disc, "\\D126\\X.TXT;1", "D126/X.TXT", "X.TXT;1");  // the root and 127 more
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     EXPECT_EQ(search(ctx, "\\D127\\X.TXT;1"), 0u);
     EXPECT_EQ(all_printed(), "dir of \\D127\\X.TXT;1 not found\n");
     EXPECT_EQ(ram_read32(path_table + 127 * path_record_bytes), 128u);
@@ -290,7 +290,7 @@ TEST(CdFileSearch, DirectoryRecordsBeyondSixtyFourOrPastTheSectorAreNotTaken) {
     EXPECT_EQ(ram_read32(path_table + 4 * path_record_bytes), 5u);  // the first filler
     // A record running past the sector's end ends the folder.
     expect_found(ctx, disc, "\\CRAFT2\\A.TXT;1", "README.TXT", "A.TXT;1");
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     EXPECT_EQ(search(ctx, "\\CRAFT2\\LAST.TXT;1"), 0u);
     EXPECT_EQ(all_printed(), "LAST.TXT;1 not found\n");
     EXPECT_EQ(ram_read32(search_buffer + 2048), 0x12345678u);

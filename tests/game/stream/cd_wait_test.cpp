@@ -99,7 +99,7 @@ TEST(CdSectorDma, DataThatNeverComesEndsWithTheReportInsteadOfAFreeze) {
     EXPECT_EQ(printed(), (std::vector<std::string>{"CD timeout\n", "dma:(demute) sync=complete ready=none\n"}));
     EXPECT_EQ(cd_drive.index, 0u);
     EXPECT_EQ(status_byte(sync_status), 2u);
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     EXPECT_EQ(run(ctx, cd_data_dma_start_public_addr, buffer, 512), 0u);
     EXPECT_EQ(printed().size(), 2u);
 }

@@ -56,7 +56,7 @@ CpuContext* voice_machine(const StreamDisc& disc = voice_disc()) {
     voice_game_data();
     run(ctx, xa_file_locate_addr);
     ram_write32(debug_level, 2);  // the library traces each command
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     return ctx;
 }
 
@@ -206,7 +206,7 @@ TEST(VoiceClipPlay, TheModeIsSetOnceAndAgainAfterTheDriveWasTakenOver) {
     // The clip ended (as the voice-stream service leaves it).
     ram_write32(xa::voice_streaming, 0);
     ram_write32(xa::voice_ready, 1);
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     run(ctx, voice_clip_play_addr, 0, 2);
     EXPECT_EQ(commands_traced().front(), "set filter");
     EXPECT_EQ(cd_drive.filter_channel, 2);
@@ -214,7 +214,7 @@ TEST(VoiceClipPlay, TheModeIsSetOnceAndAgainAfterTheDriveWasTakenOver) {
     ram_write32(xa::voice_streaming, 0);
     ram_write32(xa::voice_ready, 1);
     ram_write32(xa::mode_ok, 0);
-    level_detect_texts.clear();
+    game_texts_seen.clear();
     run(ctx, voice_clip_play_addr, 0, 3);
     EXPECT_EQ(commands_traced().front(), "set mode");
 }
