@@ -58,9 +58,9 @@ TEST(PictureFile, LosslessKindsEqualAnotherDecoder) {
 }
 
 TEST(PictureFile, JpegWithinTheDecodersTolerance) {
-    // Two JPEG decoders differ in their inverse transforms and chroma
-    // upsampling: no channel may differ by more than 4 and the mean difference
-    // stays below 0.5. The file named .png is the baseline JPEG.
+    // ffmpeg's decoder differs from ours in its inverse transform, chroma
+    // upsampling and colour conversion: no channel may differ by more than 8
+    // and the mean difference stays below 1.5. The file named .png is the baseline JPEG.
     for (const char* name : {"baseline.jpg", "progressive.jpg", "jpeg_named.png"}) {
         SCOPED_TRACE(name);
         const Decoded d = decode(pictures + name);
@@ -77,8 +77,8 @@ TEST(PictureFile, JpegWithinTheDecodersTolerance) {
             worst = std::max(worst, diff);
             sum += diff;
         }
-        EXPECT_LE(worst, 4);
-        EXPECT_LT(sum / double(got.size()), 0.5);
+        EXPECT_LE(worst, 8);
+        EXPECT_LT(sum / double(got.size()), 1.5);
     }
 }
 
@@ -119,6 +119,7 @@ std::vector<u8> png_header(u32 w, u32 h) {
 TEST(PictureFile, BadFilesAreRefusedWithTheCallersValuesKept) {
     const std::vector<u8> good = read_file_bytes(pictures + "palette_trns.png");
     const std::vector<u8> webp = read_file_bytes(pictures + "lossless.webp");
+    const std::vector<u8> jpeg = read_file_bytes(pictures + "baseline.jpg");
     const struct {
         const char* what;
         std::vector<u8> bytes;
@@ -129,6 +130,11 @@ TEST(PictureFile, BadFilesAreRefusedWithTheCallersValuesKept) {
         {"100000 x 100000", png_header(100000, 100000)},
         {"0 x 5", png_header(0, 5)},
         {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"cut jpeg", std::vector<u8>(jpeg.begin(), jpeg.begin() + long(jpeg.size() - 40))},
+        // Huffman tables listing more than 256 codes, which a decoder must not
+        // take into its 256-entry tables.
+        {"jpeg huffman counts", read_file_bytes(std::string(CORVANIX_SOURCE_DIR) +
+                                                "/tests/fuzz/regress/picture_file/jpeg_huffman_counts_past_256")},
     };
     const fs::path dir = test_temp_dir("picture_file_bad");
     for (const auto& c : cases) {

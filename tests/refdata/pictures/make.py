@@ -77,9 +77,9 @@ scene(6).save("lossless.webp", lossless=True, exact=True)
 reference_ffmpeg("lossless.webp")  # ffmpeg's own WebP decoder
 
 smooth().save("baseline.jpg", quality=92)
-reference("baseline.jpg", Image.open("baseline.jpg"))
+reference_ffmpeg("baseline.jpg")  # ffmpeg's own JPEG decoder
 smooth().save("progressive.jpg", quality=92, progressive=True)
-reference("progressive.jpg", Image.open("progressive.jpg"))
+reference_ffmpeg("progressive.jpg")
 subprocess.run(["cp", "baseline.jpg", "jpeg_named.png"], check=True)
 
 # Limits: the widest picture, one pixel wider, and more pixels than a picture may hold.
