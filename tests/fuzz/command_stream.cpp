@@ -12,7 +12,8 @@
 // With bit 7 of the first pick of the listed enemy's table set, entry 8 is
 // the default action commands instead (the routines they call of other
 // subsystems do nothing; a level entry's stream lies in the input's stream),
-// and the surface words and the light objects' pool selector may change too.
+// and the surface words, the light objects' pool selector and the particle
+// emitter's settings may change too.
 //
 // Input: a byte of variable-table columns, 8 bytes picking the property
 // table's labels, 8 the value table's, 4 the listed enemy's own table's
@@ -54,6 +55,8 @@ constexpr u32 stack_reach = 0x4000;   // value codes nest at most 32 deep
 constexpr u32 random_state = 0x800ffc14;
 constexpr u32 surface_words = 0x800ff37c;  // the surface level and its damage
 constexpr u32 pool_selector = 0x800ff3ac;  // the light objects' pool, 1 after a particle burst
+constexpr u32 emitter_words = 0x800ff414;  // the particle emitter: direction to fade step
+constexpr u32 emitter_size = 0x20;
 
 const u32 prop_labels[] = {0x8004d020, 0x8004d044, 0x8004d070, 0x8004d088, 0x8004d0a0, 0x8004d0b8, 0x8004d0fc,
                            0x8004d118, 0x8004d134, 0x8004d150, 0x8004d16c, 0x8004d188, 0x8004d1bc, 0x8004d200,
@@ -75,6 +78,7 @@ void table_put(u32 table, u32 count, const std::vector<u8>& picks, const u32 (&l
 const std::pair<u32, u32> writable[] = {
     {surface_words & ram_mask, (surface_words & ram_mask) + 8},
     {pool_selector & ram_mask, (pool_selector & ram_mask) + 4},
+    {emitter_words & ram_mask, (emitter_words & ram_mask) + emitter_size},
     {random_state & ram_mask, (random_state & ram_mask) + 12},
     {object & ram_mask, (object & ram_mask) + object_reach},
     {vars & ram_mask, (vars & ram_mask) + vars_reach},
