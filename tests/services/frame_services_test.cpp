@@ -13,7 +13,10 @@
 #include "frontend/frontend.h"
 #include "frontend/screens/settings_screen.h"
 #include "frontend/toast.h"
+#include "game/startup/vsync_wait.h"
+#include "runtime/dispatch.h"
 #include "runtime/memory.h"
+#include "runtime/speculative_run.h"
 #include "runtime/memory_card.h"
 #include "runtime/nonlocal.h"
 #include "runtime/replacement_hooks.h"
@@ -44,6 +47,8 @@ namespace {
 
 constexpr u32 player = 0x80100000;
 constexpr u32 boss = 0x80101000;
+constexpr u32 record_progress = 0x800189EC;
+constexpr u32 game_frame = 0x80030AD4;
 
 ProgressRecord record_of(const std::string& level, const std::string& checkpoint, u32 seed = 1) {
     ProgressRecord r{};
@@ -131,6 +136,7 @@ TEST(FrameServices, ASlotSavedThenLoadedResumesAtTheWaitWithTheLoadsFlagsCleared
     save_state_serialize(s, h.ctx, resume);
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(resume, frame_services_site);
+    EXPECT_EQ(frame_services_site, vsync_wait_addr) << "the wait's own address";
 
     checkpoint_pending = demo_loading = 1;
     request_state_load(3);
@@ -434,20 +440,65 @@ TEST(FrameServices, TenThousandPollsInOneFrameDoTheFramesWorkOnce) {
     EXPECT_TRUE(std::equal(ram_before.begin(), ram_before.end(), ram)) << "RAM as it was";
 }
 
-TEST(FrameServices, ProgressAndLevelRunHooks) {
+TEST(FrameServices, ProgressAndLevelRunHooksFromTheGamesRoutines) {
     Heartbeat h("services_hooks");
+    // Natives standing for record_progress and game_frame call their hooks
+    // at their entries.
+    seam_replace(record_progress, [](CpuContext* c) { service_hooks.hook_progress_recorded(c); });
+    seam_replace(game_frame, [](CpuContext*) { service_hooks.hook_clear_voice_state(); });
     emulated_frames.store(77);
     h.ctx->r[31] = 0x80018A40;
     const u32 mask = log_mask;
     log_mask = 1u << log_core;
     testing::internal::CaptureStderr();
-    service_hooks.hook_progress_recorded(h.ctx);
+    call_mips(h.ctx, record_progress);
     const std::string log = testing::internal::GetCapturedStderr();
     log_mask = mask;
     EXPECT_NE(log.find("game records progress (ra=80018A40)"), std::string::npos) << log;
     EXPECT_EQ(checkpoint_pending, 1);
     EXPECT_EQ(last_progress_frame, 77u);
-    service_hooks.hook_clear_voice_state();
+    call_mips(h.ctx, game_frame);
     EXPECT_EQ(voice_clips_standin.resets, 1u);
     EXPECT_EQ(voice_clips_standin.last_reset_full, 0);
+
+    spec_run.active = 1;
+    checkpoint_pending = 0;
+    call_mips(h.ctx, record_progress);
+    spec_run.active = 0;
+    EXPECT_EQ(checkpoint_pending, 0) << "not during a speculative run";
+}
+
+TEST(LevelDetection, PrintedLinesMarkDemosLevelsAndTheLastPrint) {
+    struct Case {
+        const char* line;
+        u8 demo_before;
+        u8 demo;
+        const char* log;  // "" none
+    } cases[] = {
+        {"  \\DATA\\SEWR_T.TRG \r\n", 1, 0, "level loading: \\DATA\\SEWR_T.TRG\n"},
+        {"city_t.trg\n", 1, 0, "level loading: city_t.trg\n"},
+        {"DEMO1.DEM\n", 0, 1, ""},
+        {"demo2.dem", 0, 1, ""},
+        {".DE", 0, 0, ""},
+        {"_t.trg", 1, 0, "level loading: _t.trg\n"},
+        {"a_t.tr", 1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        test_machine_reset();
+        emulated_frames.store(500);
+        demo_loading = c.demo_before;
+        testing::internal::CaptureStderr();
+        level_from_game_printf(c.line);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(demo_loading, c.demo);
+        EXPECT_EQ(last_print_frame, 500u);
+        if (*c.log) EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        else EXPECT_EQ(log.find("level loading"), std::string::npos) << log;
+    }
+    // The 60 Hz switch hears the same lines.
+    level_from_game_printf("GRAV_T.TRG\n");
+    EXPECT_EQ(sim60_level, "grav");
+    sim60_level.clear();
+    sim60_update_level();
 }
