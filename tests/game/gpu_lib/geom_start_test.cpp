@@ -10,6 +10,7 @@
 #include "game/startup/bios_stubs.h"
 #include "runtime/kit.h"
 #include "tests/game/startup/startup_machine.h"
+#include "tests/support/scratch_words.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ std::string call_text(const BiosCallSeen& b) {
     std::snprintf(text, sizeof text, "%c0:%02X ra=%08X", b.vector, b.function, b.ra);
     return text;
 }
-
-void scratch_write32(u32 addr, u32 v) { std::memcpy(scratchpad + (addr & 0x3ff), &v, 4); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "runtime/gte_registers.h"
 #include "tests/game/startup/startup_machine.h"
 #include "tests/support/ot_walk.h"
+#include "tests/support/scratch_words.h"
 
 namespace mesh_test {
 
@@ -23,12 +24,6 @@ constexpr u32 vertices = 0x800ee750;    // the game's vertex table
 constexpr u32 colours = 0x80120000;
 constexpr u32 records = 0x80121000;
 
-inline void scratch_write32(u32 addr, u32 v) { std::memcpy(scratchpad + (addr & scratch_mask), &v, 4); }
-inline u32 scratch_read32(u32 addr) {
-    u32 v;
-    std::memcpy(&v, scratchpad + (addr & scratch_mask), 4);
-    return v;
-}
 
 // Vertex k lies at offset 8k.
 inline void vertex_put(u32 k, s32 x, s32 y, s16 z, u32 outcodes = 0, s16 vx = 0, s16 vy = 0) {

@@ -19,6 +19,7 @@
 #include "tests/game/mesh/mesh_machine.h"
 #include "tests/game/world/world_machine.h"
 #include "tests/support/call_trace.h"
+#include "tests/support/scratch_words.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ constexpr u32 part = 0x80140000;
 constexpr u32 ret = 0x80001000;
 constexpr u32 offset_vec = 0x80141000;
 
-void scratch_write32(u32 addr, u32 v) { std::memcpy(scratchpad + (addr & scratch_mask), &v, 4); }
-u32 scratch_read32(u32 addr) {
-    u32 v;
-    std::memcpy(&v, scratchpad + (addr & scratch_mask), 4);
-    return v;
-}
 
 struct V {
     s16 x, y, z;

@@ -24,6 +24,7 @@
 #include "tests/game/world/world_machine.h"
 #include "tests/support/actor_objects.h"
 #include "tests/support/call_trace.h"
+#include "tests/support/scratch_words.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ constexpr u32 ret = 0x80001000;
 constexpr u32 modifier = 0x12345677;
 constexpr u32 sentinel = 0xdeadbeef;
 
-void scratch_write32(u32 addr, u32 v) { std::memcpy(scratchpad + (addr & scratch_mask), &v, 4); }
-u32 scratch_read32(u32 addr) {
-    u32 v;
-    std::memcpy(&v, scratchpad + (addr & scratch_mask), 4);
-    return v;
-}
 
 // What a drawing routine found when it was called.
 struct Drawn {

@@ -12,6 +12,7 @@
 #include "runtime/mesh_draw_params.h"
 #include "tests/game/world/world_machine.h"
 #include "tests/support/step_limit.h"
+#include "tests/support/scratch_words.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ constexpr u32 view = work + 8000;
 constexpr u32 records = 0x80100000;
 constexpr u32 sentinel = 0xdeadbeef;
 
-void scratch_write32(u32 addr, u32 v) { std::memcpy(scratchpad + (addr & scratch_mask), &v, 4); }
-u32 scratch_read32(u32 addr) {
-    u32 v;
-    std::memcpy(&v, scratchpad + (addr & scratch_mask), 4);
-    return v;
-}
 
 struct V {
     s16 x, y, z;
