@@ -102,7 +102,9 @@ void wire_replacements() {
     h.vram_written = texrepl_on_vram_write;
     h.vram_changed = texrepl_on_vram_change;
     h.textures_forget = texrepl_clear;
+    h.texrepl_update = texrepl_update;
     h.dump_count_write = texdump_count_vram_write;
+    h.texdump_texture = texdump_texture;
     h.font_name = game_font_name;
 }
 

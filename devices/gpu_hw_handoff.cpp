@@ -119,6 +119,7 @@ s64 serial_distance(u32 a, u32 b) { return std::llabs(s64(a) - s64(b)); }
 // likely came from: the one nearest in projection order to the serial that
 // best fits all vertices' records.
 void candidate_search(int count, const u32* raw, PreciseVertex* rec, u8* precise) {
+    if (projected_vertex_counters.used == 0) return;  // nothing projected in this list
     Candidate cand[4][candidates_max];
     int n[4];
     bool any_exact = false;
