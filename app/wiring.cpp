@@ -6,6 +6,7 @@
 #include "frontend/ui/ui_textures.h"
 #include "platform/sdl_layer.h"
 #include "render/overlay_surface.h"
+#include "render/precise_world_hooks.h"
 #include "render/vertex_cache.h"
 #include "replacements/fmv.h"
 #include "replacements/fmv_video.h"
@@ -29,6 +30,7 @@
 #include "services/menu_flames.h"
 #include "services/rewind.h"
 #include "services/sim60.h"
+#include "services/sim60_frame_hook.h"
 #include "services/state_files.h"
 #include "services/subtitles.h"
 #include "services/voice_clips.h"
@@ -53,6 +55,8 @@ void wire_render() {
     render_hooks.vertex_transform = vertex_cache_store_entry;
     render_hooks.vertex = vertex_cache_store;
     render_hooks.vertex_lookup = vertex_cache_lookup;
+    render_hooks.precise_world_draw_a = precise_world_draw_hook_a;
+    render_hooks.precise_world_draw_b = precise_world_draw_hook_b;
     overlay_renderer_closing = ui_release_textures;
 }
 
@@ -66,6 +70,7 @@ void wire_services() {
     h.voice_clip_at = voice_clip_from_sector;
     h.call_left_out = frame_rate_call_left_out;
     h.sim60_update_level = sim60_update_level;
+    h.sim60_frame_hook = sim60_frame_hook;
     h.request_state_save = request_state_save;
     h.request_state_load = request_state_load;
     h.state_load_pending = state_load_file;

@@ -28,7 +28,7 @@ constexpr int candidates_max = 8;
 constexpr s64 neighbour_serial_reach = 64;
 
 struct CachedVertex {
-    PreciseVertex rec;
+    ProjectedVertex rec;
     u8 precise;
 };
 std::unordered_map<u64, CachedVertex> precise_cache;
@@ -90,7 +90,7 @@ void texture_replace(HwPrim& p, float u0, float v0, float u1, float v1) {
 
 // A record of the projected-vertex table seen from the vertex it may belong to.
 struct Candidate {
-    PreciseVertex rec;
+    ProjectedVertex rec;
     s32 dx, dy;  // the neighbour position it was found at, 0 for the vertex's own
 };
 
@@ -98,7 +98,7 @@ struct Candidate {
 // positions around it.
 int find_candidates(u32 raw, Candidate* out) {
     static constexpr s32 around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    PreciseVertex found[candidates_max];
+    ProjectedVertex found[candidates_max];
     const u32 x = raw & 0x7FF, y = (raw >> 16) & 0x7FF;
     int n = projected_vertex_find(x | (y << 16), found, candidates_max);
     for (int i = 0; i < n; i++) out[i] = Candidate{found[i], 0, 0};
@@ -118,7 +118,7 @@ s64 serial_distance(u32 a, u32 b) { return std::llabs(s64(a) - s64(b)); }
 // Vertices without a shadow take the record of the GTE projection they most
 // likely came from: the one nearest in projection order to the serial that
 // best fits all vertices' records.
-void candidate_search(int count, const u32* raw, PreciseVertex* rec, u8* precise) {
+void candidate_search(int count, const u32* raw, ProjectedVertex* rec, u8* precise) {
     if (projected_vertex_counters.used == 0) return;  // nothing projected in this list
     Candidate cand[4][candidates_max];
     int n[4];
@@ -157,7 +157,7 @@ void candidate_search(int count, const u32* raw, PreciseVertex* rec, u8* precise
             if (serial_distance(cand[k][i].rec.sequence, ref) < serial_distance(win->rec.sequence, ref))
                 win = &cand[k][i];
         if ((win->dx || win->dy) && serial_distance(win->rec.sequence, ref) > neighbour_serial_reach) continue;
-        rec[k] = PreciseVertex{win->rec.x - float(win->dx), win->rec.y - float(win->dy), win->rec.w,
+        rec[k] = ProjectedVertex{win->rec.x - float(win->dx), win->rec.y - float(win->dy), win->rec.w,
                                win->rec.sequence};
         precise[k] = 1;
     }
@@ -233,7 +233,7 @@ void gpu_hw_polygon(const GpuHwTarget& hw, const GpuHwPolygon& p) {
         }
     }
 
-    PreciseVertex rec[4] = {};
+    ProjectedVertex rec[4] = {};
     u8 precise[4] = {};
     bool complete = false;
     if (text || turn || factor != 1.0f) {
@@ -354,7 +354,7 @@ void gpu_hw_rect(const GpuHwTarget& hw, s32 x, s32 y, s32 w, s32 h, u32 colour, 
 
 void gpu_hw_line(const GpuHwTarget& hw, const s32 xy[4], u32 colour0, u32 colour1, const u32 position[2],
                  const u32 position_tag[2], bool gouraud, bool semi) {
-    PreciseVertex a, b;
+    ProjectedVertex a, b;
     if (shadow_vertex_lookup(position_tag[0], position[0], &a) &&
         shadow_vertex_lookup(position_tag[1], position[1], &b)) {
         HwPrim prim{};

@@ -16,3 +16,6 @@ void vertex_cache_store(s16 vx, s16 vy, s16 vz, float x, float y, float w, const
 // Where the vertex now at this precise screen position and depth stood in the
 // previous game frame; false when the cache does not know it.
 bool vertex_cache_lookup(float x, float y, float w, float* prev_x, float* prev_y, float* prev_w);
+
+// A new game frame: what was stored in this one becomes the previous frame's.
+void vertex_cache_new_frame();

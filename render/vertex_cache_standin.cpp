@@ -23,3 +23,5 @@ void vertex_cache_store(s16 vx, s16 vy, s16 vz, float x, float y, float w, const
 }
 
 bool vertex_cache_lookup(float, float, float, float*, float*, float*) { return false; }
+
+void vertex_cache_new_frame() { vertex_cache_standin.generations++; }

@@ -23,5 +23,6 @@ struct VertexCacheStoreCall {
 struct VertexCacheStandin {
     std::vector<VertexCacheEntryCall> entries;
     std::vector<VertexCacheStoreCall> stores;
+    int generations = 0;  // new frames started
 };
 extern VertexCacheStandin vertex_cache_standin;

@@ -7,7 +7,7 @@
 // addr: RAM address of the word (0 = unknown); xy: the packed position the
 // GPU received. A shadow whose raw position lies within one pixel on each
 // axis gives out = {its x, y moved by that difference, its depth, 0}.
-bool shadow_vertex_lookup(u32 addr, u32 xy, PreciseVertex* out);
+bool shadow_vertex_lookup(u32 addr, u32 xy, ProjectedVertex* out);
 
 // addr: RAM address of the word (0 = unknown); uv: its low 16 bits. A texture
 // shadow of exactly that value gives its u and v.

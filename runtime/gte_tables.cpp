@@ -27,7 +27,7 @@ void new_frame(Entry (&entries)[N], ShadowTableCounters& c) {
 
 }  // namespace
 
-int projected_vertex_find(u32 xy, PreciseVertex* out, int n) {
+int projected_vertex_find(u32 xy, ProjectedVertex* out, int n) {
     if (n <= 0) return 0;
     u32 key = xy & 0x07FF07FFu;
     u32 generation = projected_vertex_counters.generation;
@@ -36,7 +36,7 @@ int projected_vertex_find(u32 xy, PreciseVertex* out, int n) {
         const ProjectedVertexEntry& e = projected_vertex_entries[slot];
         if (e.generation != generation) break;
         if (e.key != key) continue;
-        out[found++] = PreciseVertex{e.x, e.y, e.w, e.sequence};
+        out[found++] = ProjectedVertex{e.x, e.y, e.w, e.sequence};
         if (found == n) break;
     }
     return found;

@@ -7,13 +7,13 @@
 #include "runtime/types.h"
 
 // A precise vertex: screen position, view depth and the order it was projected in.
-struct PreciseVertex {
+struct ProjectedVertex {
     float x;
     float y;
     float w;
     u32 sequence;
 };
-static_assert(sizeof(PreciseVertex) == 16);
+static_assert(sizeof(ProjectedVertex) == 16);
 
 struct ProjectedVertexEntry {
     u32 key;         // packed screen position & 0x07FF07FF
@@ -53,7 +53,7 @@ extern ShadowTableCounters precise_vector_counters;
 
 // Up to n precise vertices of this frame at exactly the packed position xy
 // (x in bits 0-10, y in bits 16-26); returns how many were copied to out.
-int projected_vertex_find(u32 xy, PreciseVertex* out, int n);
+int projected_vertex_find(u32 xy, ProjectedVertex* out, int n);
 // Starts a new frame of both tables.
 void shadow_tables_new_frame();
 // Empties both tables and sets their generations to 1.

@@ -129,7 +129,7 @@ TEST(GpuDisplay, ALongListEmptiesTheListCollections) {
     gpu_squeeze_cache_apply(x, y, raw, precise, 3);
     EXPECT_EQ(gpu_squeeze_cache_size(), 3u);
     projected_vertex_record(xy(30, 40), 30.25f, 40.5f, 100.0f);
-    PreciseVertex found[1];
+    ProjectedVertex found[1];
     ASSERT_EQ(projected_vertex_find(xy(30, 40), found, 1), 1);
     gpu_list_start_reset();
     EXPECT_EQ(gpu_squeeze_cache_size(), 0u);

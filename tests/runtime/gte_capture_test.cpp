@@ -82,7 +82,7 @@ TEST(GteCapture, ReplayAveragesProjectionsWithTheRecordedRun) {
         if (c.w == 0) continue;
         EXPECT_NEAR(s.x, c.x, 1e-4) << c.what;
         EXPECT_NEAR(s.y, c.y, 1e-4) << c.what;
-        PreciseVertex found[2];
+        ProjectedVertex found[2];
         EXPECT_EQ(projected_vertex_find(c.sxy2, found, 2), 1) << c.what;
     }
 }

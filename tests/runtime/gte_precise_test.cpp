@@ -85,7 +85,7 @@ TEST(GtePreciseProjection, AcceptanceAgainstTheIntegerPosition) {
         if (c.w == 0) continue;
         EXPECT_FLOAT_EQ(s.x, c.x) << c.what;
         EXPECT_FLOAT_EQ(s.y, c.y) << c.what;
-        PreciseVertex found[2];
+        ProjectedVertex found[2];
         ASSERT_EQ(projected_vertex_find(s.raw, found, 2), 1) << c.what;
         EXPECT_FLOAT_EQ(found[0].x, c.x) << c.what;
     }
@@ -170,7 +170,7 @@ TEST(GtePreciseProjection, TripleProjectionFillsTheTableInOrder) {
         gte_execute(ctx, rtpt_sf);
         gpu_reset_prim_lists(0);
         for (int n = 0; n < 3; n++) {
-            PreciseVertex found[2];
+            ProjectedVertex found[2];
             int count = projected_vertex_find(ctx->gte_data[gte_sxy0 + n], found, 2);
             if (mode == 1) {  // recording runs leave the table alone
                 EXPECT_EQ(count, 0);

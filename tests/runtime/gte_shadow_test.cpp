@@ -67,7 +67,7 @@ TEST(GteShadowMoves, ProjectedVertexTravelsThroughStoresLoadsAndMoves) {
     lwc2(ctx, 13, 0x1F801814);
     expect_shadow(gte_sxy_shadow[1], 0, 0, 0, 0, "LWC2 from a device register");
 
-    PreciseVertex v;
+    ProjectedVertex v;
     ASSERT_TRUE(shadow_vertex_lookup(0x80001000, ram_read32(0x1000), &v));
     EXPECT_FLOAT_EQ(v.x, 50.5f);
     EXPECT_FLOAT_EQ(v.y, -18.5f);
@@ -81,7 +81,7 @@ TEST(GteShadowMoves, StoreDroppedByTheBusStillTakesTheShadow) {
     slow_path_flags = 0;
     EXPECT_EQ(ram_read32(0x2000), 0u);
     EXPECT_EQ(ram_word_shadow(0x2000).raw, projected_word);
-    PreciseVertex v;
+    ProjectedVertex v;
     EXPECT_FALSE(shadow_vertex_lookup(0x2000, ram_read32(0x2000), &v));  // its raw word is not there
 }
 
@@ -104,7 +104,7 @@ TEST(GteShadowMoves, NarrowStoresLeaveAStaleShadow) {
         swc2(ctx, 14, 0x80003000);
         if (c.width == 2) sh(ctx, 0x80003000 + c.offset, c.value);
         if (c.width == 1) sb(ctx, 0x80003000 + c.offset, c.value);
-        PreciseVertex v{};
+        ProjectedVertex v{};
         EXPECT_EQ(shadow_vertex_lookup(0x80003000, ram_read32(0x3000), &v), c.found) << c.what;
         if (!c.found) continue;
         EXPECT_FLOAT_EQ(v.x, c.x) << c.what;
@@ -131,14 +131,14 @@ TEST(GteShadowLookup, VertexToleranceWrapsElevenBitFields) {
         {0xF3FFF7FF, true, 10.0f, 20.0f},   // bits above the fields do not count
     };
     for (const Case& c : cases) {
-        PreciseVertex v{};
+        ProjectedVertex v{};
         EXPECT_EQ(shadow_vertex_lookup(0x80000100, c.xy, &v), c.found) << std::hex << c.xy;
         if (c.found) {
             EXPECT_FLOAT_EQ(v.x, c.x) << std::hex << c.xy;
             EXPECT_FLOAT_EQ(v.y, c.y) << std::hex << c.xy;
         }
     }
-    PreciseVertex v;
+    ProjectedVertex v;
     EXPECT_FALSE(shadow_vertex_lookup(0, 0x03FF07FF, &v));   // unknown address
     ram_word_shadow(0x100).w = -1.0f;
     EXPECT_FALSE(shadow_vertex_lookup(0x100, 0x03FF07FF, &v));  // texture coordinates

@@ -11,7 +11,7 @@ void fresh_tables() { gte_reset(); }
 
 TEST(GteTables, ProjectedVerticesAreFoundByPositionUntilTheNextFrame) {
     fresh_tables();
-    PreciseVertex out[8];
+    ProjectedVertex out[8];
     EXPECT_EQ(projected_vertex_find(0x00100020, out, 8), 0);
     projected_vertex_record(0xF8100020, 32.25f, 16.5f, 100.0f);  // bits outside the key are masked
     projected_vertex_record(0x00100020, 32.0f, 16.2f, 100.0f);    // same position, 0.3 pixels off: a second vertex
@@ -49,7 +49,7 @@ TEST(GteTables, NearlyEqualProjectionRefreshesItsEntry) {
         fresh_tables();
         projected_vertex_record(0x00140008, 10.0f, 20.0f, 100.0f);
         projected_vertex_record(0x00140008, c.x, c.y, c.w);
-        PreciseVertex out[4];
+        ProjectedVertex out[4];
         ASSERT_EQ(projected_vertex_find(0x00140008, out, 4), c.entries) << c.what;
         EXPECT_EQ(projected_vertex_counters.used, u32(c.entries)) << c.what;
         if (c.entries == 1) {
@@ -70,7 +70,7 @@ TEST(GteTables, GenerationWrapClearsOldEntries) {
     shadow_tables_new_frame();
     EXPECT_EQ(projected_vertex_counters.generation, 1u);
     EXPECT_EQ(precise_vector_counters.generation, 1u);
-    PreciseVertex out[2];
+    ProjectedVertex out[2];
     EXPECT_EQ(projected_vertex_find(0x00010001, out, 2), 0);
     EXPECT_EQ(precise_vector_find(precise_vector_key(1, 2, 3)), nullptr);
 }
@@ -99,7 +99,7 @@ TEST(GteTables, FullTablesTakeNothingMoreUntilTheNextFrame) {
     for (u32 i = 0; i < projected_vertex_limit; i++)
         projected_vertex_record((i & 0x7FF) | (i >> 11) << 16, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ(projected_vertex_counters.used, projected_vertex_limit);
-    PreciseVertex out[1];
+    ProjectedVertex out[1];
     projected_vertex_record(0x07000100, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ(projected_vertex_find(0x07000100, out, 1), 0);
 

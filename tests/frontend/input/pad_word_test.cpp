@@ -12,7 +12,7 @@
 #include "platform/sdl_input_seam.h"
 #include "platform/sdl_layer.h"
 #include "render/last_frame.h"
-#include "render/player_position_standin.h"
+#include "render/precise_frame.h"
 #include "render/present_rect.h"
 #include "runtime/cpu_context.h"
 #include "runtime/service_hooks.h"
@@ -43,7 +43,7 @@ protected:
         emulated_frames.store(1000);
         service_hooks = service_hooks_inert();
         cpu_published.store(nullptr);
-        player_position_standin = PlayerPositionStandin{};
+        precise_frame = PreciseFrame{};
         last_presented_picture = LastFrame{};
     }
     void TearDown() override {
@@ -57,7 +57,7 @@ protected:
         emulated_frames.store(0);
         service_hooks = service_hooks_inert();
         game_picture_rect = {};
-        player_position_standin = PlayerPositionStandin{};
+        precise_frame = PreciseFrame{};
         last_presented_picture = LastFrame{};
         SettingsTest::TearDown();
     }
@@ -167,7 +167,9 @@ TEST_F(PadWordTest, TheAimOriginIsThePlayerWhenTheGameDrewIt) {
     CpuContext context{};
     cpu_published.store(&context);
     service_hooks.frame_drawer_frame = [] { return emulated_frame_count() - 2; };
-    player_position_standin = {true, 160.0f, 60.0f};  // of a 320 x 240 picture: UI (320, 120)
+    precise_frame.player_valid = 1;
+    precise_frame.player_x = 160.0f;
+    precise_frame.player_y = 60.0f;  // of a 320 x 240 picture: UI (320, 120)
     last_presented_picture.valid = true;
     last_presented_picture.w = 640;  // a double-width texture of the same picture
     last_presented_picture.h = 480;
