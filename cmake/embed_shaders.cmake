@@ -1,10 +1,10 @@
 # The renderers' shaders, embedded in the binary.
 #
 # Every file of render/shaders becomes a string constant shader_<name>_<extension>
-# (hw_draw.frag gives shader_hw_draw_frag) for OpenGL. The presentation's
-# programs are also compiled from the same texts for Vulkan (where they read
-# the declarations of render/shaders/vulkan instead of their OpenGL uniforms)
-# by glslangValidator into SPIR-V word arrays spirv_<name>_<stage> with their
+# (hw_draw.frag gives shader_hw_draw_frag) for OpenGL. The presentation's and
+# the hardware renderer's programs are also compiled from the same texts for
+# Vulkan (where they read the declarations of render/shaders/vulkan instead of
+# their OpenGL uniforms) by glslangValidator into SPIR-V word arrays spirv_<name>_<stage> with their
 # byte sizes spirv_<name>_<stage>_size.
 
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -56,7 +56,11 @@ set(CORVANIX_VULKAN_MODULES
   "present_scaler_frag|frag|present_scaler.frag"
   "present_crt_frag|frag|present_crt_head.glsl,crt_body.glsl,present_crt_main.glsl"
   "present_fxaa_frag|frag|present_fxaa.frag"
-  "present_copy_frag|frag|present_copy.frag")
+  "present_copy_frag|frag|present_copy.frag"
+  "hw_draw_vert|vert|hw_draw.vert"
+  "hw_draw_frag|frag|hw_draw.frag"
+  "hw_copy_vert|vert|hw_copy.vert"
+  "hw_copy_frag|frag|hw_copy.frag")
 
 function(corvanix_embed_shaders target)
   set(dir ${CMAKE_SOURCE_DIR}/render/shaders)

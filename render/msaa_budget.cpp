@@ -18,4 +18,12 @@ s32 msaa_first_try(s32 request, s32 max_samples, s32 scale, u64 budget_bytes) {
     return m < 2 ? 1 : m;
 }
 
+s32 msaa_first_listed(s32 request, u32 listed_counts, s32 scale, u64 budget_bytes) {
+    s32 m = request;
+    const u64 per_sample = u64(scale) * u64(scale) * 2 * 1024 * 1024;
+    auto listed = [&](s32 n) { return (n & (n - 1)) == 0 && (listed_counts & u32(n)) != 0; };
+    while (m >= 2 && (!listed(m) || u64(m) * per_sample > budget_bytes)) m = msaa_next_try(m);
+    return m < 2 ? 1 : m;
+}
+
 s32 msaa_next_try(s32 samples) { return samples <= 3 ? 1 : samples / 2; }

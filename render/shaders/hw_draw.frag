@@ -3,6 +3,17 @@
 // and palettes from the sampled VRAM image, applies the texture window, draws
 // game text as pixel art, samples replacement textures from the HD atlas and
 // writes the mask bit into alpha.
+#ifdef VULKAN
+#extension GL_GOOGLE_include_directive : require
+#include "hw_draw.glsl"
+layout(location = 0) in vec4 v_color;
+layout(location = 1) in vec2 v_uv;
+layout(location = 2) flat in uvec2 v_info;
+layout(location = 3) flat in uint v_box;
+layout(location = 4) in float v_z;
+
+layout(location = 0) out vec4 o_color;
+#else
 in vec4 v_color;
 in vec2 v_uv;
 flat in uvec2 v_info;
@@ -18,6 +29,7 @@ uniform int u_set_mask;
 uniform int u_filter;
 
 out vec4 o_color;
+#endif
 
 struct Texel {
     vec4 c;      // colour; alpha is the texel's bit 15

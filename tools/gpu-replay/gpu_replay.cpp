@@ -1,9 +1,10 @@
-// gpu-replay COMMANDS_TXT [--renderer software|opengl] [--scale N] [--png OUT]
-//            [--expect PNG] [--tolerance K]
+// gpu-replay COMMANDS_TXT [--renderer software|opengl|vulkan] [--scale N]
+//            [--png OUT] [--expect PNG] [--tolerance K]
 //
 // Resets the GPU, replays a recorded command stream (GP0 and GP1 words, upload
 // data from DATA files beside the stream) through the software rasteriser or
-// the OpenGL renderer at scale N (in a hidden window), checks its EXPECT
+// the OpenGL or Vulkan renderer at scale N (in a hidden window; Vulkan needs a
+// display, and without one the tool says so and ends with 2), checks its EXPECT
 // lines, and can write video memory, read back at native size, as a 1024 x 512
 // PNG and compare it with an expected one.
 // The last line of output is "N passed, M failed": differing pixels with
@@ -24,7 +25,9 @@
 #include "render/gpu_renderer.h"
 #include "render/hw_renderer.h"
 #include "render/hwr_backend.h"
+#include "render/present.h"
 #include "render/renderer_kind.h"
+#include "render/vk_window.h"
 #include "replacements/png_io.h"
 #include "runtime/cpu_context.h"
 
@@ -35,14 +38,14 @@ struct Options {
     std::string png_out;
     std::string expect_png;
     int tolerance = 0;
-    bool opengl = false;
+    std::string renderer = "software";
     int scale = 1;
 };
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
-                 "usage: gpu-replay COMMANDS_TXT [--renderer software|opengl] [--scale N] [--png OUT] [--expect PNG] "
-                 "[--tolerance K]\n");
+                 "usage: gpu-replay COMMANDS_TXT [--renderer software|opengl|vulkan] [--scale N] [--png OUT] "
+                 "[--expect PNG] [--tolerance K]\n");
     std::exit(2);
 }
 
@@ -61,9 +64,8 @@ Options parse_options(int argc, char** argv) {
         };
         if (a == "--png") o.png_out = value();
         else if (a == "--renderer") {
-            const std::string r = value();
-            if (r != "software" && r != "opengl") usage();
-            o.opengl = r == "opengl";
+            o.renderer = value();
+            if (o.renderer != "software" && o.renderer != "opengl" && o.renderer != "vulkan") usage();
         } else if (a == "--scale") {
             const std::string v = value();
             char* end = nullptr;
@@ -226,16 +228,31 @@ void start_opengl(int scale) {
     if (gpu_set_renderer(scale, 1) != scale) fail("the OpenGL renderer did not start");
 }
 
+// A hidden window with the Vulkan presentation and the hardware renderer on it.
+void start_vulkan(int scale) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        fail("the Vulkan renderer needs a display (run it under Xvfb)");
+    if (!sdl_start()) fail("SDL cannot start: " + sdl_error());
+    vk_window_system_use_sdl();
+    SDL_Window* window = sdl_create_window("gpu-replay", 64, 64, window_vulkan | window_hidden);
+    if (!window) fail("no Vulkan window: " + sdl_error());
+    renderer_kind_set(renderer_vulkan);
+    if (!present_init(window)) fail("the Vulkan presentation did not start");
+    if (gpu_set_renderer(scale, 1) != scale) fail("the Vulkan renderer did not start");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options o = parse_options(argc, argv);
     gpu_device_reset();
-    if (o.opengl) start_opengl(o.scale);
+    if (o.renderer == "opengl") start_opengl(o.scale);
+    if (o.renderer == "vulkan") start_vulkan(o.scale);
     const std::filesystem::path commands = o.commands;
     const Tally expects = replay(commands);
     if (hw_renderer_active()) hwr_backend_readback(0, 0, vram_width, vram_height, gpu_vram);
     const std::vector<u8> rgb = vram_rgb();
+    if (o.renderer == "vulkan") present_shutdown();
     if (!o.png_out.empty() && !png_write_rgb(o.png_out, vram_width, vram_height, rgb.data()))
         fail("cannot write " + o.png_out);
     Tally result = expects;
