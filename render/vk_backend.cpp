@@ -75,6 +75,9 @@ void make_pipelines() {
     d.blend = 0;
     d.vertex_input = 2;  // the position alone
     vkb.copy_pipeline = vk_graphics_pipeline(d);
+    d.samples = 1;
+    d.depth_format = 0;
+    vkb.copy_vram_pipeline = vk_graphics_pipeline(d);
 }
 
 void destroy_pipelines() {
@@ -82,8 +85,10 @@ void destroy_pipelines() {
         if (p) vkDestroyPipeline(vkc.device, p, nullptr);
         p = VK_NULL_HANDLE;
     }
-    if (vkb.copy_pipeline) vkDestroyPipeline(vkc.device, vkb.copy_pipeline, nullptr);
-    vkb.copy_pipeline = VK_NULL_HANDLE;
+    for (VkPipeline* p : {&vkb.copy_pipeline, &vkb.copy_vram_pipeline}) {
+        if (*p) vkDestroyPipeline(vkc.device, *p, nullptr);
+        *p = VK_NULL_HANDLE;
+    }
 }
 
 void clear_colour(VulkanImage& image) {
@@ -120,7 +125,8 @@ bool vk_backend_init(s32 scale) {
     const s32 n = std::clamp(scale, 1, 9);
     const s32 width = n * 1024, height = n * 512;
     if (!vk_image_create(vkb.vram, width, height, colour_format,
-                         VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
+                         VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT |
+                             VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT,
                          1, 1)) {
         log_line(log_gpu, "Vulkan renderer: %dx VRAM image not supported", n);
         return false;

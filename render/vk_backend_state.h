@@ -13,13 +13,14 @@ struct VkBackend {
     VkPipelineLayout copy_layout = VK_NULL_HANDLE;  // 16 bytes, one set
     VulkanImage staging;                            // 1024 x 512 at scale 1, for uploads and read-backs
     // Of a running back end.
-    VulkanImage vram;     // what shaders sample (registered: it is shown by id)
+    VulkanImage vram;     // what shaders sample (registered: it is shown by id); uploads draw into it
     VulkanImage draw;     // what batches draw into, with the MSAA samples
     VulkanImage depth;    // none when the device cannot make it
     VulkanImage hd;       // the replacement atlas, made on first use
     VulkanImage display;  // a display area that wraps, made on first use (registered)
     VkPipeline draw_pipelines[11] = {};  // by blend state; 5 is never made
-    VkPipeline copy_pipeline = VK_NULL_HANDLE;
+    VkPipeline copy_pipeline = VK_NULL_HANDLE;       // into the draw image
+    VkPipeline copy_vram_pipeline = VK_NULL_HANDLE;  // into the VRAM image (one sample, no depth)
     s32 samples = 1;
     bool depth_cleared = false;  // since the last start of a depth frame
 };

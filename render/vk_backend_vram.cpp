@@ -45,27 +45,12 @@ void stage_piece(s32 x, s32 y, s32 w, s32 h, const u16* vram) {
     if (p.pieces.size() >= pending_limit) vk_apply_uploads();
 }
 
-// Nearest blits of VRAM rectangles between images of scale `from` and `to`.
-void blit_pieces(VulkanImage& source, s32 from, VulkanImage& target, s32 to, const VramPiece* pieces, size_t count) {
-    std::vector<VkImageBlit> regions(count);
-    for (size_t i = 0; i < count; i++) {
-        const VramPiece& p = pieces[i];
-        VkImageBlit& b = regions[i];
-        b.srcSubresource = b.dstSubresource = colour_layer;
-        b.srcOffsets[0] = {p.x * from, p.y * from, 0};
-        b.srcOffsets[1] = {(p.x + p.w) * from, (p.y + p.h) * from, 1};
-        b.dstOffsets[0] = {p.x * to, p.y * to, 0};
-        b.dstOffsets[1] = {(p.x + p.w) * to, (p.y + p.h) * to, 1};
-    }
-    vkCmdBlitImage(vk_command_buffer(), source.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.image,
-                   VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, u32(count), regions.data(), VK_FILTER_NEAREST);
-}
-
-// Draws the image into VRAM rectangles of the draw image with the copy
-// pipeline, all in one draw.
-void draw_image_quads(VulkanImage& image, s32 offset_x, s32 offset_y, s32 scale, const VramPiece* rects,
-                      size_t count) {
-    if (count == 0 || !vkb.copy_pipeline) return;
+// Draws the image into VRAM rectangles of the draw image (or the VRAM image)
+// with the copy pipeline, all in one draw.
+void draw_image_quads(VulkanImage& image, s32 offset_x, s32 offset_y, s32 scale, const VramPiece* rects, size_t count,
+                      bool into_vram = false) {
+    const VkPipeline pipeline = into_vram ? vkb.copy_vram_pipeline : vkb.copy_pipeline;
+    if (count == 0 || !pipeline) return;
     const StagingPiece staged = vk_staging_alloc(VkDeviceSize(count) * 6 * sizeof(HwVertex));
     if (!staged.pointer) return;
     HwVertex* v = reinterpret_cast<HwVertex*>(staged.pointer);
@@ -84,18 +69,19 @@ void draw_image_quads(VulkanImage& image, s32 offset_x, s32 offset_y, s32 scale,
     // Without a descriptor set nothing is drawn.
     const VkDescriptorSet set = vk_image_descriptor(image, false);
     if (!set) return;
-    vk_render_into_draw_image();
+    if (into_vram) vk_begin_rendering(vkb.vram, nullptr);
+    else vk_render_into_draw_image();
     const VkCommandBuffer cb = vk_command_buffer();
     const s32 n = hwr.scale;
     const VkViewport viewport{0, 0, float(n * 1024), float(n * 512), 0.0f, 1.0f};
     const VkRect2D scissor{{0, 0}, {u32(n * 1024), u32(n * 512)}};
-    vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, vkb.copy_pipeline);
+    vkCmdBindPipeline(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
     vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, vkb.copy_layout, 0, 1, &set, 0, nullptr);
     vkCmdSetViewport(cb, 0, 1, &viewport);
     vkCmdSetScissor(cb, 0, 1, &scissor);
     const float constants[4] = {};
     vkCmdSetBlendConstants(cb, constants);
-    if (vkb.depth.image) {
+    if (vkb.depth.image && !into_vram) {
         vkCmdSetDepthTestEnable(cb, VK_FALSE);
         vkCmdSetDepthWriteEnable(cb, VK_FALSE);
     }
@@ -133,7 +119,8 @@ void upload_rows(VulkanImage& image, u32 level, s32 x, s32 y, s32 w, s32 h, cons
 void vk_apply_uploads() {
     PendingUploads& p = pending;
     if (p.pieces.empty()) return;
-    // The pieces' bounding box at scale 1 goes into the staging image ...
+    // The pieces' bounding box at scale 1 goes into the staging image (what
+    // lies between the pieces there is never read) ...
     const s32 bw = p.x1 - p.x0, bh = p.y1 - p.y0;
     const StagingPiece staged = vk_staging_alloc(VkDeviceSize(bw) * VkDeviceSize(bh) * 4);
     if (!staged.pointer) {
@@ -143,32 +130,21 @@ void vk_apply_uploads() {
     for (s32 r = 0; r < bh; r++)
         std::memcpy(staged.pointer + size_t(r) * size_t(bw) * 4,
                     p.mirror.data() + size_t(p.y0 + r) * 1024 + size_t(p.x0), size_t(bw) * 4);
-    std::vector<VkBufferImageCopy> regions(p.pieces.size());
-    for (size_t i = 0; i < p.pieces.size(); i++) {
-        const VramPiece& q = p.pieces[i];
-        VkBufferImageCopy& c = regions[i];
-        c = VkBufferImageCopy{};
-        c.bufferOffset = staged.offset + (VkDeviceSize(q.y - p.y0) * VkDeviceSize(bw) + VkDeviceSize(q.x - p.x0)) * 4;
-        c.bufferRowLength = u32(bw);
-        c.imageSubresource = colour_layer;
-        c.imageOffset = {q.x, q.y, 0};
-        c.imageExtent = {u32(q.w), u32(q.h), 1};
-    }
+    VkBufferImageCopy region{};
+    region.bufferOffset = staged.offset;
+    region.imageSubresource = colour_layer;
+    region.imageOffset = {p.x0, p.y0, 0};
+    region.imageExtent = {u32(bw), u32(bh), 1};
     vk_end_rendering();
     vk_image_barrier(vkb.staging, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
     vkCmdCopyBufferToImage(vk_command_buffer(), staged.buffer, vkb.staging.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
-                           u32(regions.size()), regions.data());
-    // ... and from there, scaled, into both images.
+                           1, &region);
+    // ... and the copy pipeline draws every piece from there, scaled, into
+    // both images: one draw each, however many pieces (a blit of thousands of
+    // small regions costs far more on some drivers).
     const s32 n = hwr.scale;
-    vk_image_barrier(vkb.staging, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL);
-    vk_image_barrier(vkb.vram, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
-    blit_pieces(vkb.staging, 1, vkb.vram, n, p.pieces.data(), p.pieces.size());
-    if (vkb.samples == 1) {
-        vk_image_barrier(vkb.draw, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
-        blit_pieces(vkb.staging, 1, vkb.draw, n, p.pieces.data(), p.pieces.size());
-    } else {
-        draw_image_quads(vkb.staging, 0, 0, n, p.pieces.data(), p.pieces.size());
-    }
+    draw_image_quads(vkb.staging, 0, 0, n, p.pieces.data(), p.pieces.size(), true);
+    draw_image_quads(vkb.staging, 0, 0, n, p.pieces.data(), p.pieces.size());
     vk_drop_uploads();
 }
 

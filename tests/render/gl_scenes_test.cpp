@@ -130,7 +130,7 @@ TEST(GpuReplayTool, ChecksAnOpenGlPictureAgainstAnExpectedOne) {
     // ... and a software picture matches itself.
     EXPECT_EQ(run_command(tool + " --expect " + (work / "software.png").string(), &output), 0) << output;
     EXPECT_NE(output.find("524288 passed, 0 failed"), std::string::npos) << output;
-    EXPECT_EQ(run_command(tool + " --renderer vulkan", &output), 2) << output;
+    EXPECT_EQ(run_command(tool + " --renderer metal", &output), 2) << output;
     EXPECT_EQ(run_command(tool + " --renderer opengl --scale 10", &output), 2) << output;
     fs::remove_all(work);
 }
