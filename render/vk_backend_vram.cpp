@@ -312,7 +312,9 @@ u32 vk_backend_display_image(s32 x, s32 y, s32 w, s32 h, s32& out_x, s32& out_y,
     // image of its own, wrapping as the console's display does.
     if (!vkb.display.image) {
         if (!vk_image_create(vkb.display, n * 1024, n * 512, VK_FORMAT_R8G8B8A8_UNORM,
-                             VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, 1, 1))
+                             VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT |
+                                 VK_IMAGE_USAGE_SAMPLED_BIT,
+                             1, 1))
             return 0;
         vk_image_register(vkb.display);
     }
@@ -353,8 +355,11 @@ bool vk_backend_upload_hd(s32 level, s32 x, s32 y, s32 w, s32 h, const u8* rgba)
     if (x + w > (8192 >> level) || y + h > (4096 >> level)) return false;
     vk_flush();
     if (!vkb.hd.image) {
+        // Readable too, so that what it holds can be checked.
         if (!vk_image_create(vkb.hd, 8192, 4096, VK_FORMAT_R8G8B8A8_UNORM,
-                             VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, 1, 3))
+                             VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT |
+                                 VK_IMAGE_USAGE_SAMPLED_BIT,
+                             1, 3))
             return false;
         // What no picture covers reads as transparent.
         vk_end_rendering();
