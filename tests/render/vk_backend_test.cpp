@@ -209,8 +209,22 @@ void four_parts(const std::function<void(int)>& between) {
     between(3);
 }
 
-TEST_F(VulkanRenderer, ARendererSwitchHalfWayKeepsVramInEveryDirection) {
-    if (!gl_context_available()) GTEST_SKIP() << gl_context_unavailable_reason();
+// Both renderers in one process: the OpenGL context is looked for before the
+// Vulkan window opens and closed after it has gone, since either of them
+// stops SDL's video when it cannot be had or is closed.
+class VulkanRendererSwitch : public VulkanRenderer {
+protected:
+    void SetUp() override {
+        if (!gl_context_available()) GTEST_SKIP() << gl_context_unavailable_reason();
+        VulkanRenderer::SetUp();
+    }
+    void TearDown() override {
+        VulkanRenderer::TearDown();
+        gl_context_close();
+    }
+};
+
+TEST_F(VulkanRendererSwitch, ARendererSwitchHalfWayKeepsVramInEveryDirection) {
     const std::vector<u16> want = software_result([] { four_parts([](int) {}); });
     // Vulkan, then software, then OpenGL, then Vulkan again.
     gpu_machine_reset();
