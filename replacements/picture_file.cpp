@@ -1,19 +1,18 @@
 #include "replacements/picture_file.h"
 
 #include <bit>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
-#include <csetjmp>
-#include <cstdio>
-
 #include <jpeglib.h>
+#include <png.h>
 #include <webp/decode.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_GIF
 #define STBI_NO_STDIO
@@ -104,6 +103,58 @@ bool decode_jpeg(const u8* data, size_t size, std::vector<u32>& pixels, s32& wid
     return true;
 }
 
+// libpng, like libjpeg, reports errors by a long jump back into decode_png.
+struct PngInput {
+    const u8* data;
+    size_t size, at;
+};
+
+void png_take(png_structp png, png_bytep out, size_t n) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (n > in->size - in->at) png_error(png, "cut short");
+    std::memcpy(out, in->data + in->at, n);
+    in->at += n;
+}
+
+[[noreturn]] void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void png_silent(png_structp, png_const_charp) {}
+
+bool is_png(const u8* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
+
+// Nothing with a destructor may live in this frame either.
+bool decode_png(const u8* data, size_t size, std::vector<u32>& pixels, s32& width, s32& height) {
+    PngInput in{data, size, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_silent);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &in, png_take);
+    png_set_user_limits(png, picture_max_side, picture_max_side);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (!size_allowed(w, h)) png_error(png, "size");
+    // Palette, grey and transparency colours to 8-bit RGBA; 16-bit channels
+    // keep their high byte.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "layout");
+    pixels.resize(size_t(w) * size_t(h));
+    for (int pass = 0; pass < passes; pass++)
+        for (png_uint_32 y = 0; y < h; y++)
+            png_read_row(png, reinterpret_cast<png_bytep>(pixels.data() + size_t(y) * w), nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    width = s32(w), height = s32(h);
+    return true;
+}
+
 }  // namespace
 
 bool decode_picture(const u8* data, size_t size, std::vector<u32>& pixels, s32& width, s32& height) {
@@ -111,6 +162,7 @@ bool decode_picture(const u8* data, size_t size, std::vector<u32>& pixels, s32& 
     if (size == 0 || size > size_t(INT32_MAX)) return false;
     if (is_webp(data, size)) return decode_webp(data, size, pixels, width, height);
     if (is_jpeg(data, size)) return decode_jpeg(data, size, pixels, width, height);
+    if (is_png(data, size)) return decode_png(data, size, pixels, width, height);
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || !size_allowed(w, h)) return false;
     u8* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);

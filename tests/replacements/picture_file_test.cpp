@@ -152,6 +152,22 @@ TEST(PictureFile, BadFilesAreRefusedWithTheCallersValuesKept) {
     EXPECT_FALSE(decode_picture_file(dir, missing.pixels, missing.width, missing.height));  // a folder
 }
 
+TEST(PictureFile, EmptyDataChunkIsHarmless) {
+    // A zero-length IDAT chunk (with its CRC) before the picture's own data:
+    // legal, and nothing is copied for it.
+    std::vector<u8> png = read_file_bytes(pictures + "one.png");
+    const std::vector<u8> empty_idat = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    png.insert(png.begin() + 33, empty_idat.begin(), empty_idat.end());  // after the signature and IHDR
+    std::vector<u32> pixels;
+    s32 w = 0, h = 0;
+    ASSERT_TRUE(decode_picture(png.data(), png.size(), pixels, w, h));
+    EXPECT_EQ(pixels, std::vector<u32>{0x281e140au});
+    // The fuzzing input that found it: a damaged file, refused.
+    const std::vector<u8> found =
+        read_file_bytes(std::string(CORVANIX_SOURCE_DIR) + "/tests/fuzz/regress/picture_file/png_empty_data_chunk");
+    EXPECT_FALSE(decode_picture(found.data(), found.size(), pixels, w, h));
+}
+
 TEST(PictureFile, PathsAreUtf8) {
     const fs::path dir = fs::path(test_temp_dir("picture_file_utf8")) / fs::u8path("Über çà");
     fs::create_directories(dir);
