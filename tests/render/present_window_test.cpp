@@ -204,11 +204,10 @@ TEST_P(PresentWindow, ColourBarsFromVideoMemoryInAScreenshot) {
     }
 }
 
-// The hardware renderer draws in the presentation's context; its picture is
-// presented from its own image. A second window's context gets the
-// renderer's programs and buffers made anew.
+// The hardware renderer draws in the presentation's context (OpenGL) or on
+// its device (Vulkan); its picture is presented from its own image. A second
+// window's context gets the renderer's programs and buffers made anew.
 TEST_P(PresentWindow, TheHardwareRenderersPicture) {
-    if (GetParam() == renderer_vulkan) GTEST_SKIP() << "the hardware renderer has no Vulkan back end yet";
     for (int window = 0; window < 2; window++) {
         SCOPED_TRACE(window);
         OPEN_OR_SKIP(640, 480);
