@@ -1,7 +1,7 @@
 // The hardware renderer: vertices appended by the batcher, the batches and
 // resolves of a typical frame, and the CPU cost of a frame through the OpenGL
-// back end (llvmpipe when headless: its raster time is shown apart and is no
-// target).
+// and Vulkan back ends (llvmpipe and lavapipe when headless: their raster
+// time is shown apart and is no target).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -14,10 +14,12 @@
 #include "render/hw_renderer.h"
 #include "render/hw_renderer_state.h"
 #include "render/renderer_kind.h"
+#include "render/vk_context.h"
 #include "runtime/cpu_context.h"
 #include "runtime/settings.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/machine.h"
+#include "tests/support/present_window.h"
 
 namespace {
 
@@ -89,5 +91,37 @@ void BM_GlBackendFrameCpu(benchmark::State& state) { gl_frame(state, false); }
 void BM_GlBackendFrameWithRaster(benchmark::State& state) { gl_frame(state, true); }
 BENCHMARK(BM_GlBackendFrameCpu)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GlBackendFrameWithRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame through the Vulkan back end at scale 2, in a hidden window
+// (a display is needed). Each frame's commands are submitted as the
+// presentation's frame submit does, without waiting: the time is what the
+// back end costs the CPU. Waiting for the GPU after each frame adds
+// lavapipe's raster time.
+void vk_frame(benchmark::State& state, bool wait) {
+    if (!present_window_open(64, 48, renderer_vulkan)) {
+        state.SkipWithError(present_window_unavailable_reason().c_str());
+        return;
+    }
+    frame_setup();
+    if (gpu_set_renderer(2, 1) != 2) {
+        state.SkipWithError("the Vulkan renderer did not start");
+        present_window_close();
+        return;
+    }
+    const std::vector<u32> frame = typical_frame();
+    for (auto _ : state) {
+        typical_frame_play(frame);
+        if (wait) vk_submit_and_wait();
+        else vk_submit(VK_NULL_HANDLE, false);
+    }
+    vk_submit_and_wait();
+    state.SetItemsProcessed(s64(state.iterations()));
+    gpu_set_renderer(0, 1);
+    present_window_close();
+}
+void BM_VkBackendFrameCpu(benchmark::State& state) { vk_frame(state, false); }
+void BM_VkBackendFrameWithRaster(benchmark::State& state) { vk_frame(state, true); }
+BENCHMARK(BM_VkBackendFrameCpu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VkBackendFrameWithRaster)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
