@@ -155,6 +155,29 @@ bool decode_png(const u8* data, size_t size, std::vector<u32>& pixels, s32& widt
     return true;
 }
 
+u32 le32(const u8* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
+
+bool is_bmp(const u8* data, size_t size) { return size >= 2 && data[0] == 'B' && data[1] == 'M'; }
+
+// stb_image reads zeros past the end of a BMP file, so a few bytes declaring
+// a large picture would decode to a large blank one: the file must hold every
+// row its header declares.
+bool bmp_complete(const u8* data, size_t size) {
+    if (size < 30) return false;
+    const u32 header = le32(data + 14);
+    s64 w, h;
+    u32 bits;
+    if (header == 12) {
+        w = data[18] | data[19] << 8, h = data[20] | data[21] << 8, bits = data[24] | data[25] << 8;
+    } else {
+        w = s32(le32(data + 18)), h = s32(le32(data + 22)), bits = data[28] | data[29] << 8;
+    }
+    if (w <= 0 || h == 0 || bits == 0 || bits > 32) return false;
+    const u64 row = (u64(w) * bits + 31) / 32 * 4;
+    const u64 rows = u64(h < 0 ? -h : h);
+    return u64(le32(data + 10)) + row * rows <= size;
+}
+
 }  // namespace
 
 bool decode_picture(const u8* data, size_t size, std::vector<u32>& pixels, s32& width, s32& height) {
@@ -163,6 +186,7 @@ bool decode_picture(const u8* data, size_t size, std::vector<u32>& pixels, s32& 
     if (is_webp(data, size)) return decode_webp(data, size, pixels, width, height);
     if (is_jpeg(data, size)) return decode_jpeg(data, size, pixels, width, height);
     if (is_png(data, size)) return decode_png(data, size, pixels, width, height);
+    if (is_bmp(data, size) && !bmp_complete(data, size)) return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &channels) || !size_allowed(w, h)) return false;
     u8* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);

@@ -120,6 +120,7 @@ TEST(PictureFile, BadFilesAreRefusedWithTheCallersValuesKept) {
     const std::vector<u8> good = read_file_bytes(pictures + "palette_trns.png");
     const std::vector<u8> webp = read_file_bytes(pictures + "lossless.webp");
     const std::vector<u8> jpeg = read_file_bytes(pictures + "baseline.jpg");
+    const std::vector<u8> bmp = read_file_bytes(pictures + "rgb24.bmp");
     const struct {
         const char* what;
         std::vector<u8> bytes;
@@ -130,6 +131,10 @@ TEST(PictureFile, BadFilesAreRefusedWithTheCallersValuesKept) {
         {"100000 x 100000", png_header(100000, 100000)},
         {"0 x 5", png_header(0, 5)},
         {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"cut bmp", std::vector<u8>(bmp.begin(), bmp.end() - 40)},
+        // 33 bytes declaring 8,471 x 1,920 pixels.
+        {"bmp without its rows", read_file_bytes(std::string(CORVANIX_SOURCE_DIR) +
+                                                 "/tests/fuzz/regress/picture_file/bmp_without_its_rows")},
         {"cut jpeg", std::vector<u8>(jpeg.begin(), jpeg.begin() + long(jpeg.size() - 40))},
         // Huffman tables listing more than 256 codes, which a decoder must not
         // take into its 256-entry tables.
