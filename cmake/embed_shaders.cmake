@@ -4,8 +4,8 @@
 # (hw_draw.frag gives shader_hw_draw_frag) for OpenGL. The presentation's and
 # the hardware renderer's programs are also compiled from the same texts for
 # Vulkan (where they read the declarations of render/shaders/vulkan instead of
-# their OpenGL uniforms) by glslangValidator into SPIR-V word arrays spirv_<name>_<stage> with their
-# byte sizes spirv_<name>_<stage>_size.
+# their OpenGL uniforms) by glslangValidator into SPIR-V word arrays
+# spirv_<name>_<stage> with their byte sizes spirv_<name>_<stage>_size.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   if(CONCAT_OUTPUT)
