@@ -10,7 +10,12 @@
 #include "game/player/actor_flags.h"
 #include "game/player/enemy_walk.h"
 #include "game/player/player.h"
+#include "game/player/player_contact.h"
+#include "game/player/player_small.h"
 #include "game/player/ring_effect.h"
+#include "game/engine/random.h"
+#include "game/math/model_points.h"
+#include "game/stream/xa_stream.h"
 #include "game/weapon_classes3/model_parts_effect.h"
 #include "runtime/dispatch.h"
 #include "tests/game/player/player_machine.h"
@@ -288,6 +293,122 @@ TEST(EnemyWalkDeathTest, ATableWordThatIsNoLabelIsAJumpTableMiss) {
             call(w.ctx, enemy_list_entry2_walk_addr, 0);
         },
         testing::KilledBySignal(SIGABRT), "jump table at 8005C380: target 8005C390 not in table");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Health with a voice line, the swapped model point, the plain weapon call,
+// ---- the countdown words and flag 0x40 ------------------------------------------
+
+TEST(PlayerVoiceLine, HealsUpToTheMaximumAndAsksForALine) {
+    struct Case {
+        s16 change, health;
+    };
+    for (const Case& c : {Case{80, 150}, Case{-30, 70}, Case{-130, -30}}) {
+        SCOPED_TRACE(c.change);
+        CpuContext* ctx = player_machine();
+        player_lay_out();
+        ram_write16(player + 218, 100);
+        ram_write16(0x800ec526, 150);
+        seam_replace(random_next_addr, [](CpuContext* x) { x->r[kit::v0] = 1; });
+        seam_replace(voice_clip_request_addr, [](CpuContext*) {});
+        call_trace_start();
+        EXPECT_EQ(call(ctx, player_voice_line_addr, player, u32(s32(c.change))), 1u);
+        EXPECT_EQ(s16(ram_read16(player + 218)), c.health);
+        const CallTrace calls = calls_from(player_voice_line_addr, 0x8005cee0);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].target, random_next_addr);
+        EXPECT_EQ(calls[0].a[0], 2u);
+        EXPECT_EQ(calls[1], traced_call(voice_clip_request_addr, 0x8005cecc, {1, 1, player + 4, 1}));
+    }
+}
+
+TEST(ObjectModelPointSwapped, PassesTheObjectSecond) {
+    CpuContext* ctx = player_machine();
+    seam_replace(object_model_point_addr, [](CpuContext* x) { x->r[kit::v0] = 77; });
+    call_trace_start();
+    ctx->r[kit::a2] = 5;
+    EXPECT_EQ(call(ctx, object_model_point_swapped_addr, 0x80100000, 0x80100800), 77u);
+    EXPECT_EQ(call_trace()[1], traced_call(object_model_point_addr, 0x8005cefc, {0x80100800, 0x80100000, 5}));
+}
+
+TEST(PlayerWeaponCallPlain, EntryThreeOfTheCurrentWeaponOrNothing) {
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty);
+        CpuContext* ctx = player_machine();
+        player_lay_out();
+        actors::EntryLog log;
+        actors::class_record_put(test_class, log, 4);
+        constexpr u32 weapon = 0x80160000;
+        ram_write32(weapon, test_class);  // a weapon keeps its class record at +0
+        ram_write32(player + 644, 2);
+        ram_write32(player + 620, empty ? 0 : weapon);
+        const u32 counter = ram_read32(player + 456);
+        call(ctx, player_weapon_call_plain_addr, player);
+        const auto threes = log.of(3);
+        ASSERT_EQ(threes.size(), empty ? 0u : 1u);
+        if (!empty) {
+            EXPECT_EQ(threes[0].a0, weapon + 4);
+            EXPECT_EQ(threes[0].a1, player + 4);
+        }
+        EXPECT_EQ(ram_read32(player + 456), counter);
+    }
+}
+
+TEST(PlayerCountdown, StartClearStepAndActive) {
+    CpuContext* ctx = player_machine();
+    player_lay_out();
+    ram_write16(0x800ec664, 9);
+    ram_write32(0x800ff5c4, 3);
+    call(ctx, player_countdown_start_addr, 0);
+    EXPECT_EQ(ram_read32(0x800ff5c8), 9u);
+    EXPECT_EQ(ram_read32(0x800ff5c4), 0u);
+    EXPECT_EQ(call(ctx, player_countdown_active_addr, 0), 1u);
+    ram_write32(0x800ff5c8, 5);
+    ram_write32(0x800ff5c4, 3);
+    EXPECT_EQ(call(ctx, player_countdown_active_addr, 0), 0u);
+    call(ctx, player_countdown_clear_addr, 0);
+    EXPECT_EQ(ram_read32(0x800ff5c8), 0u);
+    EXPECT_EQ(ram_read32(0x800ff5c4), 0u);
+    EXPECT_EQ(call(ctx, player_countdown_active_addr, 0), 0u);
+
+    // A step from 1 clears the actor's bit 0x40; a step from 0 does nothing.
+    ram_write16(player, 0x00c1);
+    ram_write32(0x800ff5c8, 1);
+    call_trace_start();
+    call(ctx, player_countdown_step_addr, player);
+    EXPECT_EQ(ram_read32(0x800ff5c8), 0u);
+    EXPECT_EQ(ram_read16(player), 0x0081u);
+    EXPECT_EQ(call_trace()[1], traced_call(player_flag40_set_addr, 0x8005ce3c, {player, 0}));
+    ram_write16(player, 0x00c1);
+    call(ctx, player_countdown_step_addr, player);
+    EXPECT_EQ(ram_read32(0x800ff5c8), 0u);
+    EXPECT_EQ(ram_read16(player), 0x00c1u);
+}
+
+TEST(PlayerFlag40, OnStartsTheCountdownAndSetsTheBytes) {
+    for (const u16 switch_word : {u16(0), u16(7)}) {
+        SCOPED_TRACE(switch_word);
+        CpuContext* ctx = player_machine();
+        player_lay_out();
+        ram_write16(player, 0x0001);
+        ram_write8(0x800ec6d4, 0x9a);
+        ram_write16(0x800ec6d6, switch_word);
+        ram_write8(player + 56, 0x55);
+        call(ctx, player_flag40_set_addr, player, 1);
+        EXPECT_EQ(ram_read16(player), 0x0041u);
+        EXPECT_EQ(ram_read32(0x800ff5c8), 32u);
+        EXPECT_EQ(ram_read8(player + 57), 0x9au);
+        EXPECT_EQ(ram_read8(player + 56), switch_word ? 1u : 0u);
+        EXPECT_EQ(ram_read16(0x800ec6d6), switch_word ? 1u : 0u);
+        // Off clears the bit alone.
+        ram_write32(0x800ff5c8, 17);
+        call(ctx, player_flag40_set_addr, player, 0);
+        EXPECT_EQ(ram_read16(player), 0x0001u);
+        EXPECT_EQ(ram_read32(0x800ff5c8), 17u);
+    }
 }
 
 }  // namespace
