@@ -10,7 +10,7 @@
 #include "game/engine/progress_record.h"
 #include "game/math/string_utils.h"
 #include "game/pad/pad_port_clear.h"
-#include "game/passes/overlay_state.h"
+#include "game/passes/screen_messages.h"
 #include "game/player/player.h"
 #include "runtime/log.h"
 

@@ -16,7 +16,7 @@
 #include "game/models/model_sets.h"
 #include "game/object_core/object_alloc.h"
 #include "game/object_core/script_records.h"
-#include "game/passes/overlay_state.h"
+#include "game/passes/screen_messages.h"
 #include "game/player/player_hit.h"
 #include "game/player/player_weapon_call.h"
 #include "game/script/camera_object.h"
