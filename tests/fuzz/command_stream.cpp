@@ -29,6 +29,7 @@
 #include "game/object_core/lobj_core.h"
 #include "game/object_core/object_anim.h"
 #include "game/object_core/object_chain.h"
+#include "game/passes/screen_tint.h"
 #include "game/script/level_entries.h"
 #include "game/sound/sound_effects.h"
 #include "game/sound/sound_system.h"
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            sound_play_at_addr, voice_clip_play_addr, voice_clip_request_addr, music_resume_addr,
                            movie_stream_seek_addr, lobj_alloc_addr, movie_texture_prepare_addr,
                            movie_sound_position_add_addr, flame_texture_create_addr, flame_texture_release_addr,
-                           music_suspend_addr})
+                           music_suspend_addr, screen_tint_start_addr})
             seam_replace(callee, [](CpuContext* x) { x->r[2] = 0; });
         seam_replace(level_entry_get_addr, [](CpuContext* x) { x->r[2] = stream + (x->r[5] & 0x3fe) - 6; });
         return c;
