@@ -33,6 +33,7 @@
 #include "services/sim60_frame_hook.h"
 #include "services/state_files.h"
 #include "services/subtitles.h"
+#include "services/wide_view.h"
 #include "services/voice_clips.h"
 
 namespace {
@@ -84,6 +85,9 @@ void wire_services() {
     h.ingame_menu_frame = ingame_menu_frame;
     h.frame_drawer_frame = frame_drawer_frame;
     h.hook_aim_facing = hook_aim_facing;
+    h.hook_one_hit_kill = hook_one_hit_kill;
+    h.hook_weapon_pickup = hook_weapon_pickup;
+    h.hook_widescreen_view_planes = hook_widescreen_view_planes;
     h.death_tracker = death_tracker;
     h.subtitle_tilt = voice_clip_state;
     h.hook_progress_recorded = hook_progress_recorded;
@@ -117,6 +121,7 @@ void wire_replacements() {
 void wire_reset_after_load() {
     reset_after_load_clear();
     reset_after_load_add(deaths_after_load);
+    reset_after_load_add(cheats_after_load);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "runtime/types.h"
 
 struct PerFrameStandins {
-    u64 steps = 0;  // per-frame steps run, all three together
-    u64 subtitles_at = 0, voice_at = 0, cheats_at = 0;
+    u64 steps = 0;  // per-frame steps run, both together
+    u64 subtitles_at = 0, voice_at = 0;
     u64 notices = 0;
     std::string last_notice;
 };

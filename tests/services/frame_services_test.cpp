@@ -24,6 +24,8 @@
 #include "runtime/test_seam.h"
 #include "services/autosave.h"
 #include "services/chapters.h"
+#include "services/cheats.h"
+#include "services/cheats_state.h"
 #include "services/deaths.h"
 #include "services/frame_services.h"
 #include "services/frame_services_state.h"
@@ -398,14 +400,20 @@ TEST(FrameServices, ABusyCardDelaysTheCheckpointsAutosaveWithoutLosingIt) {
 
 TEST(FrameServices, PerFrameStepsRunInOrderOncePerFrame) {
     Heartbeat h("services_steps");
+    cheats_state = CheatsState{};
+    cheat_set(0, 1);
     h.frame(100);
     EXPECT_EQ(per_frame_standins.subtitles_at, 1u);
     EXPECT_EQ(per_frame_standins.voice_at, 2u);
-    EXPECT_EQ(per_frame_standins.cheats_at, 3u);
+    EXPECT_EQ(ram_read32(invulnerability_word), 1u);  // the cheats ran
+    ram_write32(invulnerability_word, 0);
     h.frame(100);
-    EXPECT_EQ(per_frame_standins.steps, 3u);
+    EXPECT_EQ(per_frame_standins.steps, 2u);
+    EXPECT_EQ(ram_read32(invulnerability_word), 0u);
     h.frame(101);
-    EXPECT_EQ(per_frame_standins.steps, 6u);
+    EXPECT_EQ(per_frame_standins.steps, 4u);
+    EXPECT_EQ(ram_read32(invulnerability_word), 1u);
+    cheats_state = CheatsState{};
 }
 
 TEST(FrameServices, TenThousandPollsInOneFrameDoTheFramesWorkOnce) {
