@@ -18,10 +18,10 @@ constexpr u32 argument_word = 0x800FFAE8;
 constexpr u32 far_distance_word = 0x800FFAEC;  // drawn to now
 constexpr s32 farthest = 16380;
 
+// Never nearer than the game's own distance, whatever the setting.
 s32 target_distance(s32 game) {
-    if (settings.drawdist >= 400) return farthest;
     const s64 p = s64(settings.drawdist) * game;
-    const s32 t = p < 1638100 ? s32(p / 100) : farthest;
+    const s32 t = settings.drawdist < 400 && p < 1638100 ? s32(p / 100) : farthest;
     return std::max(t, game);
 }
 
