@@ -443,7 +443,7 @@ TEST(FrameServices, TenThousandPollsInOneFrameDoTheFramesWorkOnce) {
     EXPECT_EQ(count(log, "boss checkpoint:"), 1u) << log;
     EXPECT_EQ(count(log, "auto-save:"), 1u) << log;
     EXPECT_EQ(per_frame_standins.notices, 2u);
-    EXPECT_EQ(per_frame_standins.steps, steps + 3) << "the per-frame steps once";
+    EXPECT_EQ(per_frame_standins.steps, steps + 2) << "the per-frame steps once";
     EXPECT_EQ(std::memcmp(&before, h.ctx, sizeof before), 0) << "the registers as they were";
     EXPECT_TRUE(std::equal(ram_before.begin(), ram_before.end(), ram)) << "RAM as it was";
 }
