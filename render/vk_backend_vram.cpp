@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/hw_renderer.h"
+#include "render/hw_transfer_pieces.h"
 #include "render/hw_renderer_state.h"
 #include "render/vk_backend.h"
 #include "render/vk_backend_state.h"
@@ -190,17 +191,7 @@ void vk_backend_fill(s32 x, s32 y, s32 w, s32 h, u16 colour) {
 void vk_backend_upload(s32 x, s32 y, s32 w, s32 h, const u16* vram) {
     // Earlier uploads may go on waiting while no batch has to be drawn in between.
     if (!hwr.batch.empty()) vk_flush();
-    if (h < 1 || w <= 0) return;
-    for (s32 row = 0; row < h;) {
-        const s32 py = (y + row) & 511, lines = std::min(512 - py, h - row);
-        for (s32 col = 0; col < w;) {
-            const s32 px = (x + col) & 1023, columns = std::min(1024 - px, w - col);
-            if (hwr_drawn_overlaps(px, py, px + columns, py + lines)) vk_flush_resolve();
-            stage_piece(px, py, columns, lines, vram);
-            col += columns;
-        }
-        row += lines;
-    }
+    hwr_upload_pieces(x, y, w, h, vram, vk_flush_resolve, stage_piece);
 }
 
 void vk_backend_upload_all(const u16* vram) {
@@ -215,12 +206,7 @@ void vk_backend_copy(s32 src_x, s32 src_y, s32 dst_x, s32 dst_y, s32 w, s32 h) {
     // Both rectangles wrap at VRAM's edges, as in the software VRAM.
     VramCopyPiece pieces[9];
     const int count = vram_copy_pieces(src_x, src_y, dst_x, dst_y, w, h, pieces);
-    bool source_drawn = false;
-    for (int i = 0; i < count; i++) {
-        const VramCopyPiece& p = pieces[i];
-        source_drawn = source_drawn || hwr_drawn_overlaps(p.src_x, p.src_y, p.src_x + p.w, p.src_y + p.h);
-    }
-    if (source_drawn) vk_flush_resolve();
+    if (hwr_copy_source_drawn(pieces, count)) vk_flush_resolve();
     else vk_flush();
     const s32 n = hwr.scale;
     for (int i = 0; i < count; i++) {
