@@ -6,6 +6,7 @@
 #include "frontend/ui/ui_textures.h"
 #include "platform/sdl_layer.h"
 #include "render/overlay_surface.h"
+#include "render/precise_lobj_hooks.h"
 #include "render/precise_world_hooks.h"
 #include "render/vertex_cache.h"
 #include "replacements/fmv.h"
@@ -58,6 +59,10 @@ void wire_render() {
     render_hooks.vertex_lookup = vertex_cache_lookup;
     render_hooks.precise_world_draw_a = precise_world_draw_hook_a;
     render_hooks.precise_world_draw_b = precise_world_draw_hook_b;
+    render_hooks.precise_lobj_hook_1 = precise_lobj_hook_1;
+    render_hooks.precise_lobj_hook_3 = precise_lobj_hook_3;
+    render_hooks.precise_lobj_hook_6 = precise_lobj_hook_6;
+    render_hooks.precise_lobj_hook_7 = precise_lobj_hook_7;
     overlay_renderer_closing = ui_release_textures;
 }
 
