@@ -4,4 +4,5 @@
 void text_set_mode(CpuContext*) {}
 void text_set_scale(CpuContext*) {}
 void text_set_color(CpuContext*) {}
+void text_width(CpuContext* ctx) { ctx->r[2] = 0; }
 void draw_string(CpuContext*) {}
