@@ -78,6 +78,21 @@ constexpr u32 weapon_current = 644;   // u32
 constexpr u32 weapon_previous = 648;  // u32
 constexpr u32 dying_frames = 652;     // u16
 
+// ---- Fields the per-frame update adds ------------------------------------------
+constexpr u32 anim_frame = 24;        // u8 (read signed where the code compares it)
+constexpr u32 model_colour = 32;      // u32: 0x00808080 every frame
+constexpr u32 speed_y = 108;          // s32, the vertical part of the push vector
+constexpr u32 speed_z = 112;          // s32
+constexpr u32 fall_anim_byte = 130;   // u8
+constexpr u32 lock_bits = 172;        // u8: frame-trigger locks
+constexpr u32 anim_step = 297;        // s8: +1 forward, -1 backward
+constexpr u32 anim_finished = 303;    // u8
+constexpr u32 anim_rate = 304;        // u32, 16.16 frames per update
+constexpr u32 update_off = 464;       // u8
+constexpr u32 airborne_frames = 570;  // u16
+constexpr u32 weapon_enable = 572;    // u8
+constexpr u32 idle_count = 580;       // u16
+
 // ---- Flag halfword (+0) and support flags (+216) ------------------------------
 constexpr u32 flag_removed = 0x1;
 constexpr u32 flag_alternative = 0x8;  // other sounds, the level plane as ground
@@ -92,12 +107,25 @@ constexpr u32 state_standing = 0x1;
 constexpr u32 state_jumping = 0x2;
 constexpr u32 state_falling = 0x4;
 constexpr u32 state_landed = 0x8;
+constexpr u32 state_forward = 0x10;
+constexpr u32 state_back = 0x20;
+constexpr u32 state_take_off = 0x80;
+constexpr u32 state_crouching = 0x100;
+constexpr u32 state_left = 0x200;
+constexpr u32 state_right = 0x400;
+constexpr u32 state_dash = 0x800;
 constexpr u32 state_hanging = 0x1000;
+constexpr u32 state_climbing = 0x2000;
+constexpr u32 state_traverse = 0x4000;
+constexpr u32 state_slide = 0x8000;
+constexpr u32 state_wheel = 0x10000;
+constexpr u32 state_switch = 0x20000;
 constexpr u32 state_dying = 0x40000;
 
 // ---- Controller port record -----------------------------------------------------
 constexpr u32 port_first = 0x800ec0f8;
 constexpr u32 port_action = 256;      // u8
+constexpr u32 port_jump_held = 272;   // u8
 constexpr u32 port_jump = 273;        // u8
 constexpr u32 port_sticks = 360;      // 4 x s8: direction x, y, aim x, y
 constexpr u32 port_type = 364;        // u32: 0x73 and 0x53 analog
@@ -119,6 +147,13 @@ constexpr u32 invulnerable = 0x800ff31c;
 constexpr u32 vibration = 0x800ff2fc;
 constexpr u32 level_number = 0x800ff378;
 constexpr u32 plane_height = 0x800ff37c;
+constexpr u32 liquid_damage = 0x800ff380;
+constexpr u32 frame_count = 0x800ff2f0;
+constexpr u32 cast_mode = 0x800ff970;
+constexpr u32 option_enemy_button = 0x800ff328;
+constexpr u32 option_free_rise = 0x800ff32c;
+constexpr u32 lives = 0x800ff874;
+constexpr u32 death_timer = 0x800ffbe4;
 
 // ---- Game data ---------------------------------------------------------------------
 constexpr u32 health_max = 0x800ec526;      // s16
@@ -131,6 +166,7 @@ constexpr u32 rise_last = 0x800ec4d4;       // s16
 constexpr u32 fall_last = 0x800ec4d6;       // s16
 constexpr u32 jump_byte_value = 0x800ec4d8; // u8
 constexpr u32 jump_speed = 0x800ec4da;      // s16, whole units
+constexpr u32 fall_anim_value = 0x800ec6da; // u8
 constexpr u32 knock_back = 0x800a71cc;      // Vec3
 constexpr u32 hit_frames = 0x800ff5cc;      // 4 x {u8 first, u8 last}
 

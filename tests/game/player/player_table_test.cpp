@@ -12,6 +12,8 @@
 #include "game/player/player_hit.h"
 #include "game/player/player_input.h"
 #include "game/player/player_push.h"
+#include "game/player/player_update.h"
+#include "game/player/used_object.h"
 #include "runtime/dispatch.h"
 #include "tests/game/startup/startup_machine.h"
 
@@ -34,8 +36,10 @@ TEST(PlayerTable, EveryRoutineHasItsNativeAtItsAddress) {
         {0x8005ddf0, player_hit},             {0x8005e708, player_kill},
         {0x8005e90c, player_death_camera},    {0x8005dd40, player_mark_removed},
         {0x8005e07c, player_push_away},       {0x8005e154, player_push_sideways},
+        {0x8005f688, player_update},          {0x80061d8c, used_object_trigger},
+        {0x80062044, used_object_push},
     };
     startup_reset();
     for (const Entry& e : entries) EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
-    EXPECT_EQ(std::size(entries), 26u);
+    EXPECT_EQ(std::size(entries), 29u);
 }
