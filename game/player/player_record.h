@@ -92,6 +92,10 @@ constexpr u32 update_off = 464;       // u8
 constexpr u32 airborne_frames = 570;  // u16
 constexpr u32 weapon_enable = 572;    // u8
 constexpr u32 idle_count = 580;       // u16
+constexpr u32 model = 360;            // the model instance; its u16 +86 the torso yaw
+constexpr u32 torso_target = 432;     // torso turn: target yaw
+constexpr u32 torso_step = 436;       // step per frame
+constexpr u32 torso_count = 440;      // frames left (8 when armed)
 
 // ---- Flag halfword (+0) and support flags (+216) ------------------------------
 constexpr u32 flag_removed = 0x1;

@@ -80,6 +80,7 @@ void player_update(CpuContext* ctx) {
     // The join: the dispatch hands nothing over.
     set(ctx, a0, 0);
     charge(ctx, 1);
+    vectors_stage(ctx);
     close(ctx);
 }
 

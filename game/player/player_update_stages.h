@@ -22,6 +22,8 @@ void prepare_stage(CpuContext* ctx);
 void resets_stage(CpuContext* ctx);
 // The state word's body; ends at the join.
 void dispatch_stage(CpuContext* ctx);
+// One step of the torso turn, the acceleration, the shared record's copies.
+void vectors_stage(CpuContext* ctx);
 
 // State bodies other than the check lists.
 void jump_rising_body(CpuContext* ctx);

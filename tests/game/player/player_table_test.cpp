@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "game/player/body_turn.h"
 #include "game/player/player.h"
 #include "game/player/player_airborne.h"
 #include "game/player/player_checks.h"
@@ -37,9 +38,9 @@ TEST(PlayerTable, EveryRoutineHasItsNativeAtItsAddress) {
         {0x8005e90c, player_death_camera},    {0x8005dd40, player_mark_removed},
         {0x8005e07c, player_push_away},       {0x8005e154, player_push_sideways},
         {0x8005f688, player_update},          {0x80061d8c, used_object_trigger},
-        {0x80062044, used_object_push},
+        {0x80062044, used_object_push},       {0x80061a78, body_turn},
     };
     startup_reset();
     for (const Entry& e : entries) EXPECT_EQ(function_map_lookup(e.address), e.native) << std::hex << e.address;
-    EXPECT_EQ(std::size(entries), 29u);
+    EXPECT_EQ(std::size(entries), 30u);
 }
