@@ -14,6 +14,7 @@
 #include "game/menus/menu_draw.h"
 #include "game/passes/overlay_passes.h"
 #include "game/printf/print_format.h"
+#include "runtime/function_table.h"
 #include "runtime/memory.h"
 #include "tests/game/passes/overlay_machine.h"
 #include "tests/support/game_tables.h"
@@ -484,4 +485,18 @@ TEST(OverlayScreens, TheLevelEndPageCallsInOrder) {
     EXPECT_EQ(call_trace()[14], traced_call(print_format_addr, 0x80016dc8, {0x800ffd30, 0x800ff08c, 57}));
     EXPECT_EQ(call_trace()[3], traced_call(text_set_color_addr, 0x80016cb0, {149, 20, 20, 0}));
     EXPECT_EQ(drawn_texts(), (std::vector<u32>{text_for(0x800a5550), title, text_for(0x800a5558), 0x800ffd30}));
+}
+
+// The overlay routines, the message, tint and fade routines and the screens'
+// entry copies are entries of the game's function table at their addresses.
+TEST(OverlayScreens, EveryEntryIsInTheFunctionTable) {
+    std::vector<u32> wanted = {0x80016884, 0x8001b654, 0x8001b694, 0x8001b708, 0x8001b750, 0x8001b788, 0x8001b7c4,
+                               0x8001b8bc, 0x8001bac0, 0x8001bb14, 0x8001bb68, 0x8001bc58, 0x8001bcdc, 0x8001bdc4,
+                               0x8001be54, 0x8001be6c, 0x8001be78, 0x8001bef8, 0x8001bf34, 0x8001c004};
+    for (u32 b : bodies) wanted.push_back(b);
+    for (u32 addr : wanted) {
+        bool found = false;
+        for (u32 k = 0; k < game_functions.header.count; k++) found |= game_functions.entries[k].address == addr;
+        EXPECT_TRUE(found) << std::hex << addr;
+    }
 }
