@@ -6,6 +6,7 @@
 #include "frontend/ui/ui_textures.h"
 #include "platform/sdl_layer.h"
 #include "render/overlay_surface.h"
+#include "render/precise_effect_hooks.h"
 #include "render/precise_lobj_hooks.h"
 #include "render/precise_world_hooks.h"
 #include "render/vertex_cache.h"
@@ -63,6 +64,8 @@ void wire_render() {
     render_hooks.precise_lobj_hook_3 = precise_lobj_hook_3;
     render_hooks.precise_lobj_hook_6 = precise_lobj_hook_6;
     render_hooks.precise_lobj_hook_7 = precise_lobj_hook_7;
+    render_hooks.precise_sprite3d = precise_sprite3d_hook;
+    render_hooks.precise_actor_draw_a = precise_actor_draw_hook_a;
     overlay_renderer_closing = ui_release_textures;
 }
 

@@ -43,6 +43,15 @@ struct RenderHooks {
     // when the renderer drew the quad itself (the routine then returns at once).
     int (*precise_world_draw_a)(CpuContext* ctx) = [](CpuContext*) { return 0; };
     int (*precise_world_draw_b)(CpuContext* ctx) = [](CpuContext*) { return 0; };
+
+    // Inside the projected sprite routine hud_text_draw (0x8006aab8), after
+    // its quad: a1 = the quad, s3 = the sprite record, the word at sp+88 =
+    // the centre's integer screen word.
+    void (*precise_sprite3d)(CpuContext* ctx) = [](CpuContext*) {};
+    // First thing in the shot line's draw routine shot_effect_draw
+    // (0x80025bec), a0 = the effect: non-zero when the renderer ran the
+    // routine and fixed its line (the routine then returns at once).
+    int (*precise_actor_draw_a)(CpuContext* ctx) = [](CpuContext*) { return 0; };
 };
 
 extern RenderHooks render_hooks;
