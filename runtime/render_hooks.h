@@ -28,9 +28,21 @@ struct RenderHooks {
     // sp+240 = its mode primitive (its primitives run from there to the
     // primitive pointer), a0 = its ordering-table entry.
     void (*precise_lobj_hook_1)(CpuContext* ctx) = [](CpuContext*) {};
+    // After each attached effect, drawn or given up: t2 = its packet (the
+    // primitive pointer is past it when kept, at it when given back), t6 =
+    // the object, the word at sp+104 = its view depth.
+    void (*precise_lobj_hook_2)(CpuContext* ctx) = [](CpuContext*) {};
     // After a flat triangle and its mode primitive are linked: a1 = the
     // triangle, a2 = the object.
     void (*precise_lobj_hook_3)(CpuContext* ctx) = [](CpuContext*) {};
+    // After each oriented quad: s1 = the object; s0 = its packet when it has
+    // a texture record (the primitive pointer past it when kept, at it when
+    // given back), else s0 as it was and nothing written.
+    void (*precise_lobj_hook_4)(CpuContext* ctx) = [](CpuContext*) {};
+    // After a shard's faces, before the primitive pointer is moved past
+    // them: a0 = the end of the last face, s1 = the shard, the screen words
+    // of its four points at sp+176, +184, +192 and +200.
+    void (*precise_lobj_hook_5)(CpuContext* ctx) = [](CpuContext*) {};
     // After a polyline segment's packet is linked: the packet in a0 (flat 0,
     // a shaded line) or a1 (flat 1, a flat line); the segment block at
     // 0x1f800000 still holds its points and clip parameters.
@@ -38,6 +50,9 @@ struct RenderHooks {
     // A two-point line's packet, its tag linked, before the entry points at
     // it: a1 = the packet, s0 = the object.
     void (*precise_lobj_hook_7)(CpuContext* ctx) = [](CpuContext*) {};
+    // A trail segment's quad, its vertices written, before it is linked: s0
+    // = the quad, s6 = the segment, the primitive pointer past the quad.
+    void (*precise_lobj_hook_8)(CpuContext* ctx) = [](CpuContext*) {};
 
     // First thing in the game's part cast shadow (a) and part glow (b): non-zero
     // when the renderer drew the quad itself (the routine then returns at once).

@@ -35,11 +35,10 @@ void lobj_draw_3d(CpuContext* ctx) {
     sw(ctx, ctx->r[sp] + frame_half_h, ctx->r[t0]);
     charge(ctx, 12 + 13 + 6 + 2 + 5);
 
-    // The sections of lists 0x800ff438 (after the flat polylines) and
-    // 0x800ff444, 0x800ff44c, 0x800ff440 and 0x800ff43c (after the lines)
-    // take their places in this order when they are drawn.
     constexpr bool (*sections[])(CpuContext*) = {
-        draw_self, draw_multipart, draw_gouraud_polylines, draw_flat_polylines, draw_flat_triangles, draw_lines,
+        draw_self,         draw_multipart, draw_gouraud_polylines, draw_flat_polylines,
+        draw_attached_effects, draw_flat_triangles, draw_lines, draw_oriented_quads,
+        draw_shards,       draw_particles, draw_trails,
     };
     for (auto section : sections)
         if (section(ctx)) break;

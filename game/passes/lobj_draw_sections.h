@@ -4,6 +4,7 @@
 // The frame words here are the pass's own; sp+240 is read by a host hook.
 #pragma once
 #include "game/engine/engine_words.h"
+#include "game/math/vec3_ops.h"
 #include "runtime/kit.h"
 
 namespace lobj_draw {
@@ -14,6 +15,9 @@ constexpr u32 frame_relative = 32;    // Vec3: that minus the camera position
 constexpr u32 frame_camera = 48;      // Vec3: the camera position, whole units
 constexpr u32 frame_shift_count = 64; // the word 12, vec3_shift_right's count
 constexpr u32 frame_half_h = 68;      // half the projection distance
+constexpr u32 frame_depth = 104;      // an attached effect's view depth (read by a host hook)
+constexpr u32 frame_chain = 112;      // a trail's chain state, 11 words (see the trail section)
+constexpr u32 frame_shard_points = 172;  // a shard's four (depth, screen word) pairs (read by a host hook)
 constexpr u32 frame_mode_prim = 240;  // a multi-part figure's mode primitive
 
 // ---- Game words --------------------------------------------------------------
@@ -63,6 +67,37 @@ inline void ot_link(CpuContext* ctx, u32 entry, u32 prim) {
     entry_to_prim(ctx, entry, prim);
 }
 
+// The depth is in range when near <= depth <= far, compared signed.
+inline bool depth_in_range(CpuContext* ctx, u32 depth) {
+    using namespace kit;
+    charge(ctx, 6);
+    return s32(lw(ctx, near_clip_depth)) <= s32(depth) && s32(depth) <= s32(lw(ctx, far_clip_depth));
+}
+
+// The point at `point` (3 x s32, 4096 = one unit) shifted to whole units,
+// less the camera position, projected by RTPS: the depth in MAC3, the screen
+// word in SXY2.
+inline void point_project(CpuContext* ctx, u32 point, u32 shift_return, u32 sub_return) {
+    using namespace kit;
+    set(ctx, a0, ctx->r[sp] + frame_shifted);
+    set(ctx, a1, point);
+    set(ctx, a2, ctx->r[sp] + frame_shift_count);
+    charge(ctx, 3);
+    call(ctx, vec3_shift_right_addr, vec3_shift_right, shift_return);
+    set(ctx, a0, ctx->r[sp] + frame_relative);
+    set(ctx, a1, ctx->r[sp] + frame_shifted);
+    set(ctx, a2, ctx->r[sp] + frame_camera);
+    charge(ctx, 3);
+    call(ctx, vec3_sub_addr, vec3_sub, sub_return);
+    const u32 rel = ctx->r[sp] + frame_relative;
+    set(ctx, t0, (lw(ctx, rel + 4) << 16) | (lw(ctx, rel) & 0xffff));
+    set(ctx, t1, lw(ctx, rel + 8));
+    mtc2(ctx, t0, 0);
+    mtc2(ctx, t1, 1);
+    cop2(ctx, 0x180001);
+    charge(ctx, 10);
+}
+
 // The two words of the mode primitive template copied to `at`.
 inline void mode_copy(CpuContext* ctx, u32 at) {
     using namespace kit;
@@ -78,7 +113,12 @@ bool draw_self(CpuContext* ctx);        // list 0x800ff458: class entry 3 of eac
 bool draw_multipart(CpuContext* ctx);   // list 0x800ff450
 bool draw_gouraud_polylines(CpuContext* ctx);  // list 0x800ff460
 bool draw_flat_polylines(CpuContext* ctx);     // list 0x800ff45c
+bool draw_attached_effects(CpuContext* ctx);   // list 0x800ff438
 bool draw_flat_triangles(CpuContext* ctx);     // list 0x800ff454
 bool draw_lines(CpuContext* ctx);       // list 0x800ff464
+bool draw_oriented_quads(CpuContext* ctx);     // list 0x800ff444
+bool draw_shards(CpuContext* ctx);      // list 0x800ff44c
+bool draw_particles(CpuContext* ctx);   // list 0x800ff440
+bool draw_trails(CpuContext* ctx);      // list 0x800ff43c
 
 }  // namespace lobj_draw

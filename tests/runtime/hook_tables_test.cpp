@@ -102,10 +102,14 @@ TEST(HookTables, DrawPassRenderHooksLeaveTheMachineAlone) {
     CpuContext* ctx = patterned_machine();
     const Snapshot before(ctx);
     render_hooks.precise_lobj_hook_1(ctx);
+    render_hooks.precise_lobj_hook_2(ctx);
     render_hooks.precise_lobj_hook_3(ctx);
+    render_hooks.precise_lobj_hook_4(ctx);
+    render_hooks.precise_lobj_hook_5(ctx);
     render_hooks.precise_lobj_hook_6(ctx, 0);
     render_hooks.precise_lobj_hook_6(ctx, 1);
     render_hooks.precise_lobj_hook_7(ctx);
+    render_hooks.precise_lobj_hook_8(ctx);
     EXPECT_TRUE(before.same_as(ctx));
 
     render_hooks.precise_lobj_hook_7 = [](CpuContext* c) { c->r[2] = 1; };

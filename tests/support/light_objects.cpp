@@ -125,4 +125,85 @@ u32 triangle_put(u32 at, const PolyPoint& c0, const PolyPoint& c1, const PolyPoi
     return at;
 }
 
+namespace {
+void units_put(u32 at, Units u, u32 shift) {
+    ram_write32(at, u32(u.x) << shift);
+    ram_write32(at + 4, u32(u.y) << shift);
+    ram_write32(at + 8, u32(u.z) << shift);
+}
+}  // namespace
+
+u32 sprite_frame_put(u32 at, s8 fx, s8 fy, u8 fw, u8 fh, u32 texture, u32 word0, u32 word1, u32 word2) {
+    ram_write8(at, u8(fx));
+    ram_write8(at + 1, u8(fy));
+    ram_write8(at + 2, fw);
+    ram_write8(at + 3, fh);
+    ram_write32(at + 4, texture);
+    ram_write32(texture, word0);
+    ram_write32(texture + 4, word1);
+    ram_write32(texture + 8, word2);
+    return at;
+}
+
+u32 attached_effect_put(u32 at, const AttachedEffect& e, u32 record) {
+    object_put(at, record, 112);
+    units_put(at + 24, e.position, 12);
+    ram_write16(at + 64, e.bias);
+    ram_write32(at + 76, e.colour);
+    ram_write32(at + 84, e.frame);
+    ram_write8(at + 88, e.flags);
+    ram_write16(at + 94, u16(e.size));
+    ram_write16(at + 96, e.angle);
+    ram_write16(at + 104, e.scale_x);
+    ram_write16(at + 106, e.scale_y);
+    ram_write8(at + 108, e.slot);
+    ram_write8(at + 109, e.page_bits);
+    ram_write16(at + 110, e.palette);
+    return at;
+}
+
+u32 oriented_quad_put(u32 at, const OrientedQuad& q, u32 record) {
+    object_put(at, record, 156);
+    const u32 offsets[4] = {24, 72, 84, 96};
+    for (u32 k = 0; k < 4; k++) units_put(at + offsets[k], q.corners[k], 12);
+    ram_write16(at + 64, q.bias);
+    ram_write32(at + 144, q.colour);
+    ram_write32(at + 148, q.texture);
+    ram_write8(at + 152, q.flags);
+    return at;
+}
+
+u32 shard_put(u32 at, const Shard& s, u32 record) {
+    object_put(at, record, 192);
+    for (u32 k = 0; k < 4; k++) units_put(at + 104 + 12 * k, s.points[k], 0);
+    ram_write32(at + 160, s.texture[0]);
+    ram_write32(at + 164, s.texture[1]);
+    ram_write16(at + 168, u16(s.texture[2]));
+    for (u32 k = 0; k < 4; k++) ram_write32(at + 172 + 4 * k, s.colours[k]);
+    ram_write32(at + 188, s.window);
+    return at;
+}
+
+u32 particle_put(u32 at, Units position, u32 tag, u32 command, u32 size_word, u16 bias, u32 record) {
+    object_put(at, record, 96);
+    units_put(at + 24, position, 12);
+    ram_write16(at + 64, bias);
+    ram_write32(at + 72, tag);
+    ram_write32(at + 76, command);
+    ram_write32(at + 80, size_word);
+    return at;
+}
+
+u32 trail_segment_put(u32 at, const TrailSegment& t, u32 record) {
+    object_put(at, record, 120);
+    ram_write16(at + 64, t.bias);
+    ram_write32(at + 76, t.colour);
+    ram_write32(at + 84, t.frame);
+    ram_write8(at + 88, t.flags);
+    ram_write16(at + 94, u16(t.size));
+    units_put(at + 96, t.start, 12);
+    units_put(at + 108, t.end, 12);
+    return at;
+}
+
 }  // namespace lobjs

@@ -79,4 +79,60 @@ u32 line_put(u32 at, u32 colour_a, u32 colour_b, const PolyPoint& a, const PolyP
 u32 triangle_put(u32 at, const PolyPoint& c0, const PolyPoint& c1, const PolyPoint& c2, u8 r, u8 g, u8 b,
                  u32 record = 0x800a1b98);
 
+// ---- Sprites and the objects drawn as textured quads --------------------------
+
+// A sprite frame entry at `at` (offsets fx, fy, size fw x fh, texture record
+// address) and its texture record's three words at `texture`.
+u32 sprite_frame_put(u32 at, s8 fx, s8 fy, u8 fw, u8 fh, u32 texture, u32 word0, u32 word1, u32 word2);
+
+// An attached effect (list 0x800ff438's record) as its creator leaves it.
+struct AttachedEffect {
+    Units position;
+    u32 frame = 0;  // the sprite frame entry
+    s16 size = 400;
+    u16 angle = 0;
+    u16 scale_x = 0x1000, scale_y = 0x1000;
+    u8 flags = 0;       // 0x01 mirrored, 0x08 any size
+    u8 slot = 0;        // fixed ordering-table slot, 0 = by depth
+    u8 page_bits = 0x20;
+    u16 palette = 0;    // 0 = the texture record's
+    u16 bias = 0;
+    u32 colour = 0x2c808080;
+};
+u32 attached_effect_put(u32 at, const AttachedEffect& e, u32 record = 0x800a1cd8);
+
+// An oriented quad (list 0x800ff444's record): corners +24, +72, +84, +96.
+struct OrientedQuad {
+    Units corners[4];
+    u32 texture = 0;  // the texture record, 0 = not drawn
+    u8 flags = 0;     // 0x04 subtractive
+    u16 bias = 0;
+    u32 colour = 0x2c808080;
+};
+u32 oriented_quad_put(u32 at, const OrientedQuad& q, u32 record = 0x800a1d50);
+
+// A shard (list 0x800ff44c's record): four points in whole units.
+struct Shard {
+    Units points[4];
+    u32 texture[3] = {0x7fc01000, 0x00081f00, 0x1f10};
+    u32 colours[4] = {0x101010, 0x202020, 0x303030, 0x404040};
+    u32 window = 0;  // its own texture-window command, 0 = none
+};
+u32 shard_put(u32 at, const Shard& s, u32 record = 0x800a1d20);
+
+// A particle (list 0x800ff440's record) with its ready-made primitive's
+// tag, command and size words.
+u32 particle_put(u32 at, Units position, u32 tag, u32 command, u32 size_word, u16 bias = 0, u32 record = 0x800a1c98);
+
+// A trail segment (list 0x800ff43c's record): start +96, end +108.
+struct TrailSegment {
+    Units start, end;
+    u32 frame = 0;
+    s16 size = 200;
+    u8 flags = 0;  // 0x10 first of a chain, 0x20 closes it, 0x02 across, 0x01 mirrored
+    u16 bias = 0;
+    u32 colour = 0x2c808080;
+};
+u32 trail_segment_put(u32 at, const TrailSegment& t, u32 record = 0x800a1be0);
+
 }  // namespace lobjs

@@ -1,5 +1,5 @@
-// A machine for the light-object 3-D draw pass: the real function table and
-// sine table, a frame record with a cleared ordering table and its primitive
+// A machine for the light-object 3-D draw pass: the real function table,
+// sine and square-root tables, a frame record with a cleared ordering table and its primitive
 // area, the camera (identity rotation at the origin), a view record (screen
 // centre 256, 120, projection distance 256), the depth range 10..8000, the
 // mode primitive template and 13 empty lists.
@@ -25,7 +25,8 @@ constexpr u32 menu_return = 0x80015030;
 
 // The lists.
 constexpr u32 self_list = 0x800ff458, figures = 0x800ff450, gouraud_lines = 0x800ff460, flat_lines = 0x800ff45c,
-              triangles = 0x800ff454, lines = 0x800ff464;
+              triangles = 0x800ff454, lines = 0x800ff464, attached = 0x800ff438, quads = 0x800ff444,
+              shards = 0x800ff44c, particles = 0x800ff440, trails = 0x800ff43c;
 
 inline u32 xy(s32 x, s32 y) { return u32(u16(x)) | u32(u16(y)) << 16; }
 inline s32 units(s32 u) { return s32(u32(u) << 12); }
@@ -42,6 +43,7 @@ inline void gte_view(CpuContext* ctx) {
 inline CpuContext* draw_machine() {
     CpuContext* ctx = startup_reset();
     game_tables::sine_table_lay_out();
+    game_tables::sqrt_table_lay_out();
     ram_write32(engine::frame_current, record);
     ram_write32(engine::prim_pointer, prims);
     ram_write32(engine::prim_limit, limit);
