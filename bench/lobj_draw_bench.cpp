@@ -1,6 +1,8 @@
 // The light-object 3-D draw pass over a busy frame: 20 multi-part figures of
 // 8 columns and 4 rings, 50 shaded polylines of 8 points through the real
-// segment clipper, 50 two-point lines and 100 flat triangles, in
+// segment clipper, 50 two-point lines and 100 flat triangles; and over the
+// sprite-like lists (particles, attached effects, oriented quads, shards,
+// trail segments); in
 // microseconds per frame, beside the console's own time for the
 // instructions charged and how many times faster it runs than that.
 #include <benchmark/benchmark.h>
@@ -66,5 +68,80 @@ void BM_LobjDraw3dBusyFrame(benchmark::State& state) {
     state.counters["times_faster"] = console_ns / host_ns;
 }
 BENCHMARK(BM_LobjDraw3dBusyFrame)->Unit(benchmark::kMicrosecond);
+
+// The sprite-like lists in one frame: 200 particles (dots and rectangles),
+// 50 attached effects (some rotated), 20 oriented quads, 20 shards (half
+// with a texture window) and 30 trail segments in three chains of ten.
+void sprite_lists_lay_out() {
+    const u32 frame = 0x80158000, texture = 0x80158100;
+    lobjs::sprite_frame_put(frame, -8, -8, 16, 16, texture, 0x7fc02010, 0x00682000, 0x30103010);
+    std::vector<u32> dots, effects, oriented, pieces, segments;
+    for (u32 i = 0; i < 200; i++) {
+        const bool dot = i % 2 == 0;
+        dots.push_back(lobjs::particle_put(0x80190000 + 0x60 * i, {s32(i % 20) * 10 - 100, s32(i / 20) * 10 - 50, 600 + s32(i)},
+                                           dot ? 0x02000000 : 0x03000000, dot ? 0x68ffffff : 0x60ffffff,
+                                           dot ? 0x00010001 : 0x00020002));
+    }
+    for (u32 i = 0; i < 50; i++) {
+        lobjs::AttachedEffect e;
+        e.position = {s32(i % 10) * 20 - 100, s32(i / 10) * 20 - 50, 500 + 10 * s32(i)};
+        e.frame = frame;
+        e.angle = u16(i % 3 == 0 ? 300 * i : 0);
+        effects.push_back(lobjs::attached_effect_put(0x801a0000 + 0x80 * i, e));
+    }
+    for (u32 i = 0; i < 20; i++) {
+        lobjs::OrientedQuad q;
+        const s32 x = s32(i) * 20 - 200;
+        q.corners[0] = {x, -10, 700};
+        q.corners[1] = {x + 15, -10, 700};
+        q.corners[2] = {x, 10, 720};
+        q.corners[3] = {x + 15, 10, 720};
+        q.texture = texture;
+        oriented.push_back(lobjs::oriented_quad_put(0x801a2000 + 0xa0 * i, q));
+    }
+    for (u32 i = 0; i < 20; i++) {
+        lobjs::Shard s;
+        const s32 x = s32(i) * 20 - 200;
+        s.points[0] = {x - 10, 0, 400};
+        s.points[1] = {x + 10, 0, 400};
+        s.points[2] = {x, 10, 410};
+        s.points[3] = {x, 3, 380};
+        s.window = i % 2 ? 0xe2012345 : 0;
+        pieces.push_back(lobjs::shard_put(0x801a4000 + 0xc0 * i, s));
+    }
+    for (u32 i = 0; i < 30; i++) {
+        lobjs::TrailSegment t;
+        const s32 k = s32(i % 10), row = s32(i / 10) * 30 - 30;
+        t.start = {k * 15 - 75, row, 500};
+        t.end = {k * 15 - 60, row + 5, 510};
+        t.frame = frame;
+        t.flags = u8(k == 0 ? 0x10 : k == 9 ? 0x20 : 0);
+        segments.push_back(lobjs::trail_segment_put(0x801a6000 + 0x80 * i, t));
+    }
+    lobjs::list_put(particles, dots);
+    lobjs::list_put(attached, effects);
+    lobjs::list_put(quads, oriented);
+    lobjs::list_put(shards, pieces);
+    lobjs::list_put(trails, segments);
+}
+
+void BM_LobjDraw3dSpriteLists(benchmark::State& state) {
+    CpuContext* ctx = draw_machine();
+    sprite_lists_lay_out();
+    const u64 cycles = ctx->cycles;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ram_write32(engine::prim_pointer, prims);
+        draw(ctx);
+        benchmark::DoNotOptimize(ram[prims & ram_mask]);
+    }
+    const double host_ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    const double console_ns = double(ctx->cycles - cycles) / double(state.iterations()) / 33.8688e6 * 1e9;
+    state.counters["prim_bytes"] = double(prim_pointer() - prims);
+    state.counters["console_us"] = console_ns / 1000.0;
+    state.counters["times_faster"] = console_ns / host_ns;
+}
+BENCHMARK(BM_LobjDraw3dSpriteLists)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
