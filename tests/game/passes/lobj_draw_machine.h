@@ -40,8 +40,8 @@ inline void gte_view(CpuContext* ctx) {
     gte_ctc2(ctx, 26, 256);
 }
 
-inline CpuContext* draw_machine() {
-    CpuContext* ctx = startup_reset();
+// The pass's words, tables and GTE view on a machine already reset.
+inline void draw_lay_out(CpuContext* ctx) {
     game_tables::sine_table_lay_out();
     game_tables::sqrt_table_lay_out();
     ram_write32(engine::frame_current, record);
@@ -61,6 +61,11 @@ inline CpuContext* draw_machine() {
     ram_write32(0x800ff46c, 0xe1000620);
     for (u32 i = 0; i < 13; i++) ram_write32(0x800ff434 + 4 * i, 0);
     gte_view(ctx);
+}
+
+inline CpuContext* draw_machine() {
+    CpuContext* ctx = startup_reset();
+    draw_lay_out(ctx);
     return ctx;
 }
 
