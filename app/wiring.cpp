@@ -61,9 +61,13 @@ void wire_render() {
     render_hooks.precise_world_draw_a = precise_world_draw_hook_a;
     render_hooks.precise_world_draw_b = precise_world_draw_hook_b;
     render_hooks.precise_lobj_hook_1 = precise_lobj_hook_1;
+    render_hooks.precise_lobj_hook_2 = precise_lobj_hook_2;
     render_hooks.precise_lobj_hook_3 = precise_lobj_hook_3;
+    render_hooks.precise_lobj_hook_4 = precise_lobj_hook_4;
+    render_hooks.precise_lobj_hook_5 = precise_lobj_hook_5;
     render_hooks.precise_lobj_hook_6 = precise_lobj_hook_6;
     render_hooks.precise_lobj_hook_7 = precise_lobj_hook_7;
+    render_hooks.precise_lobj_hook_8 = precise_lobj_hook_8;
     render_hooks.precise_sprite3d = precise_sprite3d_hook;
     render_hooks.precise_actor_draw_a = precise_actor_draw_hook_a;
     overlay_renderer_closing = ui_release_textures;
