@@ -79,7 +79,7 @@ TEST_F(PreciseLobj, TexturedQuadsNeedTheirRecordExactlyFortyBytesAndEveryCornerA
             ram_write32(primitive_pointer_word, prims + c.written);
             ctx->r[16] = prims | 0x80000000;
             ctx->r[17] = obj;
-            precise_lobj_hook_4(ctx);
+            render_hooks.precise_lobj_hook_4(ctx);
             if (!c.stored) {
                 expect_untouched(prims, 40, c.what);
                 continue;
@@ -126,7 +126,7 @@ TEST_F(PreciseLobj, TheSolidsWalkMatchesFacesFromTheEndByThePassesScreenWords) {
         write_face(prims + 32, 3, screen);
         ctx->r[4] = prims + 64;
         ctx->r[17] = obj;
-        precise_lobj_hook_5(ctx);
+        render_hooks.precise_lobj_hook_5(ctx);
         for (u32 f : {0u, 3u}) {
             const u32 at = prims + (f == 0 ? 0 : 32);
             for (u32 k = 0; k < 3; k++) {
@@ -141,7 +141,7 @@ TEST_F(PreciseLobj, TheSolidsWalkMatchesFacesFromTheEndByThePassesScreenWords) {
         write_face(prims, 0, screen);
         write_face(prims + 32, 3, screen);
         ram_write32(prims + 32 + 16, screen[3] + 1);
-        precise_lobj_hook_5(ctx);
+        render_hooks.precise_lobj_hook_5(ctx);
         EXPECT_EQ(ram_read32(prims + 32 + 8), screen[2]);
         EXPECT_EQ(ram_read32(prims + 8), screen[0]);
 
@@ -149,7 +149,7 @@ TEST_F(PreciseLobj, TheSolidsWalkMatchesFacesFromTheEndByThePassesScreenWords) {
         write_face(prims, 0, screen);
         write_face(prims + 32, 3, screen);
         ram_write32(near_depth_word, u32(s32(e[2].depth) + 1));
-        precise_lobj_hook_5(ctx);
+        render_hooks.precise_lobj_hook_5(ctx);
         EXPECT_EQ(ram_read32(prims + 8), screen[0]);
         EXPECT_EQ(ram_read32(prims + 40), screen[2]);
     }
@@ -165,12 +165,12 @@ TEST_F(PreciseLobj, TheSolidsWalkStopsAtAnEndOf31OrLess) {
         for (u32 a = 0; a < 64; a += 4) ram_write32(a, 0);
         ctx->r[4] = 0x80000000 | end;
         ctx->r[17] = obj;
-        precise_lobj_hook_5(ctx);
+        render_hooks.precise_lobj_hook_5(ctx);
         for (u32 a = 0; a < 64; a += 4) EXPECT_EQ(ram_read32(a), 0u) << end << " +" << a;
     }
     // At 32 the one face below is walked (and matched, its words being 0).
     ctx->r[4] = 32;
-    precise_lobj_hook_5(ctx);
+    render_hooks.precise_lobj_hook_5(ctx);
     EXPECT_NE(ram_read32(8), 0u);
 }
 
@@ -269,14 +269,14 @@ TEST_F(PreciseLobj, WithTheSoftwareRendererNoHookChangesAWordOrAShadow) {
 
     auto call_all = [&] {
         render_hooks.precise_lobj_hook_1(ctx);
-        precise_lobj_hook_2(ctx);
+        render_hooks.precise_lobj_hook_2(ctx);
         render_hooks.precise_lobj_hook_3(ctx);
-        precise_lobj_hook_4(ctx);
-        precise_lobj_hook_5(ctx);
+        render_hooks.precise_lobj_hook_4(ctx);
+        render_hooks.precise_lobj_hook_5(ctx);
         render_hooks.precise_lobj_hook_6(ctx, 0);
         render_hooks.precise_lobj_hook_6(ctx, 1);
         render_hooks.precise_lobj_hook_7(ctx);
-        precise_lobj_hook_8(ctx);
+        render_hooks.precise_lobj_hook_8(ctx);
     };
     // With the hardware renderer they write (the layout is live) ...
     fill_prims(prims, 40);

@@ -66,7 +66,7 @@ protected:
         ram_write32(primitive_pointer_word, quad + written);
         ctx->r[10] = quad | 0x80000000;
         ctx->r[14] = obj;
-        precise_lobj_hook_2(ctx);
+        render_hooks.precise_lobj_hook_2(ctx);
     }
     void expect_corners(const Sprite& s, float xs, const std::string& what) {
         const Screen c = project_fixed(centre, xs);
@@ -151,7 +151,7 @@ TEST_F(PreciseLobjSprite, AQuadNotExactlyWrittenOrACentreNearerThanOneStaysAsThe
     write_vec3(obj + 24, at_camera);
     fill_prims(quad, 40);
     ram_write32(primitive_pointer_word, quad + 40);
-    precise_lobj_hook_2(ctx);
+    render_hooks.precise_lobj_hook_2(ctx);
     expect_untouched(quad, 40, "centre at the camera");
 }
 
@@ -200,7 +200,7 @@ protected:
     void call(u32 o, u32 q) {
         ctx->r[16] = q | 0x80000000;
         ctx->r[22] = o;
-        precise_lobj_hook_8(ctx);
+        render_hooks.precise_lobj_hook_8(ctx);
     }
     // The stored quad's corner c (0 p, 1 q, 2 r, 3 s) by its row.
     u32 corner_word(u32 q, u8 flags, int c) {
