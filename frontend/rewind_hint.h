@@ -1,5 +1,5 @@
 // The timed hint that tells the player to hold the rewind control.
 #pragma once
 
-// Queues the hint (shown with the control's button prompt).
+// Shows "Hold", the rewind action's prompts and "to rewind" for 4 seconds.
 void notify_rewind_hint();

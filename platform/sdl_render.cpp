@@ -16,6 +16,12 @@ SdlColor sdl_render_draw_color(SDL_Renderer* renderer) {
     return c;
 }
 
+void sdl_render_set_blend(SDL_Renderer* renderer, bool blend) {
+    SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+void sdl_render_clear(SDL_Renderer* renderer) { SDL_RenderClear(renderer); }
+
 void sdl_render_set_draw_color(SDL_Renderer* renderer, SdlColor c) { SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a); }
 
 namespace {

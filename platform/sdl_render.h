@@ -18,6 +18,10 @@ struct SdlColor {
 void sdl_render_scale(SDL_Renderer* renderer, float& sx, float& sy);
 void sdl_render_set_scale(SDL_Renderer* renderer, float sx, float sy);
 SdlColor sdl_render_draw_color(SDL_Renderer* renderer);
+// Drawing blends by alpha when `blend`, else replaces the pixels.
+void sdl_render_set_blend(SDL_Renderer* renderer, bool blend);
+// Fills the whole target with the draw colour.
+void sdl_render_clear(SDL_Renderer* renderer);
 void sdl_render_set_draw_color(SDL_Renderer* renderer, SdlColor color);
 
 // A static texture of 32-bit pixels that blends by its alpha and scales by the

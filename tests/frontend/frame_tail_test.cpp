@@ -15,7 +15,6 @@
 #include "frontend/frontend_state.h"
 #include "frontend/launch_options.h"
 #include "frontend/settings_apply.h"
-#include "frontend/ui/overlay_standin.h"
 #include "replacements/fmv_video_standin.h"
 #include "replacements/screens_standin.h"
 #include "runtime/log.h"
@@ -42,7 +41,6 @@ protected:
         toast_text.clear();
         fmv_video_standin = FmvVideoStandin{};
         screens_standin = ScreensStandin{};
-        overlay_standin = OverlayStandin{};
         frame_stats = FrameStats{};
         chapter_request = -1;
         graphics_started = 1;
@@ -74,7 +72,7 @@ TEST_F(FrameTailTest, WithoutAWindowFramesAreCountedAndLoadsRunButNothingIsShown
     EXPECT_EQ(emulated_frame_count(), 40u);
     EXPECT_EQ(fmv_video_standin.ticks, 40u);
     EXPECT_TRUE(recording_present.uploads.empty());
-    EXPECT_EQ(overlay_standin.game_pictures, 0u);
+    EXPECT_EQ(recording_present.finishes, 0);
     EXPECT_EQ(presented_image_count(), 0u);
 }
 
@@ -89,7 +87,7 @@ TEST_F(FrameTailTest, AStateLoadLeavesTheTailAndTheNextFrameRunsOn) {
     frontend_end_frame(display(320, 240));
     EXPECT_EQ(emulated_frame_count(), 2u);
     EXPECT_EQ(recording_present.uploads.size(), 1u);
-    EXPECT_EQ(overlay_standin.game_pictures, 1u);
+    EXPECT_EQ(recording_present.finishes, 1);
 }
 
 TEST_F(FrameTailTest, PictureSizesAreKeptWithinVideoMemory) {
@@ -138,7 +136,7 @@ TEST_F(FrameTailTest, NewImagesAreCountedOnce) {
     gpu_image_counter++;
     frontend_end_frame(display(320, 240));
     EXPECT_EQ(presented_image_count(), 2u);
-    EXPECT_EQ(overlay_standin.game_pictures, 3u);
+    EXPECT_EQ(recording_present.finishes, 3);
 }
 
 // A movie in a wide aspect mode loses an eighth of its lines at the top and at
@@ -174,7 +172,7 @@ TEST_F(FrameTailTest, MoviePicturesAndReplacementFrames) {
     EXPECT_EQ(rep.height, 480 - 2 * 60);
     EXPECT_EQ(rep.pixels[0], 60u);
     EXPECT_EQ(presented_image_count(), images + 1);
-    EXPECT_EQ(overlay_standin.movie_pictures, 2u);
+    EXPECT_EQ(recording_present.finishes, 3);  // the own picture and two movie frames
 }
 
 // Sixty frame ends 20 ms apart (one of 80 ms) with a new image every second

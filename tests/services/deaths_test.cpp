@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "frontend/frontend.h"
-#include "frontend/rewind_hint_standin.h"
+#include "frontend/ui/notice.h"
 #include "runtime/dispatch.h"
 #include "runtime/memory.h"
 #include "runtime/nonlocal.h"
@@ -125,7 +125,7 @@ TEST(Deaths, WithLivesLeftTheGameCarriesOnOrTheBossCheckpointLoads) {
         EXPECT_EQ(ram_read32(lives_count_word), 2u);
         EXPECT_EQ(pending_load, c.load);
         EXPECT_EQ(pending_boss_lives, c.load == 98 ? 2 : -1);
-        EXPECT_EQ(rewind_hints_queued, c.hints);
+        EXPECT_EQ(notice.action == 15 ? 1 : 0, c.hints);
         EXPECT_EQ(gameover_reload_frame, 0u);
     }
 }
@@ -157,7 +157,7 @@ TEST(Deaths, GameOverOnNormalGoesBackToTheLevelsFirstCheckpoint) {
         EXPECT_EQ(ram_read32(lives_count_word), 1u);
         EXPECT_EQ(checkpoint_pending, 0);
         EXPECT_TRUE(has(log, "game over: back to the start of " + c.level + " with 4 lives")) << log;
-        EXPECT_EQ(rewind_hints_queued, c.rewind ? 1 : 0);
+        EXPECT_EQ(notice.action == 15, c.rewind);
         ProgressRecord expected = record_of(c.level, c.checkpoint, 4, 2);
         EXPECT_EQ(gameover_record, expected);
         EXPECT_EQ(gameover_reload_frame, now + c.wait);

@@ -11,11 +11,11 @@
 #include "app/wiring.h"
 #include "devices/machine.h"
 #include "devices/spu.h"
+#include "frontend/ui/notice.h"
 #include "game/engine/cd_file.h"
 #include "runtime/code_sites.h"
 #include "runtime/dispatch.h"
 #include "runtime/test_seam.h"
-#include "frontend/rewind_hint_standin.h"
 #include "services/autosave.h"
 #include "services/deaths.h"
 #include "services/frame_services_state.h"
@@ -48,7 +48,7 @@ CpuContext* test_machine_reset() {
     resume_address = 0;
     sim60_level.clear();
     sim60_demo = 0;
-    rewind_hints_queued = 0;
+    notice = Notice{};
     autosave_level.clear();
     autosave_checkpoint.clear();
     last_checkpoint_level.clear();
