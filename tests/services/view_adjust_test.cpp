@@ -232,28 +232,17 @@ TEST(WideView, SidePlanesOfAWiderPicture) {
         EXPECT_EQ(plane_at(5), side_plane(o, d, 25, 64, 32768, 20480, false));
         EXPECT_EQ(plane_at(6), side_plane(m, d, 1, 1, 4096, 4096, true));
         EXPECT_EQ(plane_at(7), side_plane(o, d, 1, 1, 4096, 4096, false));
-        // The planes 0-3 are the routine's; the world rows are the real
-        // matrix apply's of the new planes.
-        for (u32 i = 0; i < 32; i++) EXPECT_EQ(ram[(world::view_planes & 0x1fffff) + i], alone[(world::view_planes & 0x1fffff) + i]);
-        std::vector<u8> after(ram, ram + ram_size);
-        const u32 scratch = 0x800a2000;
-        for (u32 i = 0; i < 6; i++) {
-            run(ctx, geom_apply_matrix_short_addr, camera + 52, world::view_planes + 8 * i, scratch + 6 * i);
-        }
-        for (u32 i = 0; i < 3; i++) {
-            for (u32 k = 0; k < 3; k++) {
-                EXPECT_EQ(after[(world::world_planes_a & 0x1fffff) + 6 * i + 2 * k] |
-                              after[(world::world_planes_a & 0x1fffff) + 6 * i + 2 * k + 1] << 8,
-                          ram_read16(scratch + 6 * i + 2 * k));
-                EXPECT_EQ(after[(world::world_planes_b & 0x1fffff) + 6 * i + 2 * k] |
-                              after[(world::world_planes_b & 0x1fffff) + 6 * i + 2 * k + 1] << 8,
-                          ram_read16(scratch + 6 * (3 + i) + 2 * k));
-            }
-        }
-        // The wider planes differ from the routine's.
-        EXPECT_NE(plane_at(4), Plane{});
-        EXPECT_NE(std::memcmp(&after[world::view_planes & 0x1fffff] + 32, &alone[world::view_planes & 0x1fffff] + 32, 32),
-                  0);
+        // The planes 0-3 are the routine's, the wider ones differ from its;
+        // the world rows are the real matrix apply's of the new planes.
+        const std::vector<u8> after(ram, ram + ram_size);
+        auto at = [](const std::vector<u8>& m, u32 addr) { return &m[addr & 0x1fffff]; };
+        EXPECT_EQ(std::memcmp(at(after, world::view_planes), at(alone, world::view_planes), 32), 0);
+        EXPECT_NE(std::memcmp(at(after, world::view_planes + 32), at(alone, world::view_planes + 32), 32), 0);
+        const u32 rows = 0x800a2000;
+        for (u32 i = 0; i < 6; i++)
+            run(ctx, geom_apply_matrix_short_addr, camera + 52, world::view_planes + 8 * i, rows + 6 * i);
+        EXPECT_EQ(std::memcmp(at(after, world::world_planes_a), &ram[rows & 0x1fffff], 18), 0);
+        EXPECT_EQ(std::memcmp(at(after, world::world_planes_b), &ram[(rows & 0x1fffff) + 18], 18), 0);
     }
 }
 
