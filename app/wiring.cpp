@@ -8,6 +8,7 @@
 #include "render/overlay_surface.h"
 #include "render/precise_effect_hooks.h"
 #include "render/precise_lobj_hooks.h"
+#include "render/precise_mesh_draw.h"
 #include "render/precise_world_hooks.h"
 #include "render/vertex_cache.h"
 #include "replacements/fmv.h"
@@ -70,6 +71,7 @@ void wire_render() {
     render_hooks.precise_lobj_hook_8 = precise_lobj_hook_8;
     render_hooks.precise_sprite3d = precise_sprite3d_hook;
     render_hooks.precise_actor_draw_a = precise_actor_draw_hook_a;
+    render_hooks.precise_mesh_draw = precise_mesh_draw_hook;
     overlay_renderer_closing = ui_release_textures;
 }
 
