@@ -269,3 +269,164 @@ TEST_F(PreciseMeshDraw, AFullBufferStopsWithTheLastPointerWritten) {
     EXPECT_EQ(ctx->r[2], (prims + 48) & 0xFFFFFF);
     EXPECT_EQ(ram_read32(prims + 48), 0u);
 }
+
+TEST_F(PreciseMeshDraw, ClippingMatchesADoublePrecisionCut) {
+    // Polygons against distances, compared with the same cut in doubles.
+    struct Case {
+        int n;
+        float d[5];
+    } cases[] = {
+        {4, {5, -3, -1, 2}},
+        {3, {-1, 4, 2}},
+        {5, {1, 1, -2, 7, -0.5f}},
+        {4, {0, -1, 0, 3}},
+        {3, {-1, -2, -3}},
+    };
+    for (const Case& c : cases) {
+        MeshFaceHeader face{};
+        face.gouraud = 1;
+        MeshVertex in[5];
+        for (int k = 0; k < c.n; k++) {
+            in[k] = MeshVertex{float(10 * k + 1), float(-7 * k), float(50 + 13 * k), 0, 0, 1, float(30 * k), float(200 - 40 * k),
+                               0x2C000000u | u32(40 * k) | u32(200 - 30 * k) << 8 | u32(7 + 60 * k) << 16};
+        }
+        MeshVertex out[10];
+        const int m = mesh_clip_polygon(face, in, c.d, c.n, out);
+        // The reference.
+        std::vector<std::vector<double>> want;
+        for (int i = 0; i < c.n; i++) {
+            const int j = (i + 1) % c.n;
+            const double di = c.d[i], dj = c.d[j];
+            auto row = [&](double t) {
+                std::vector<double> r;
+                r.push_back(in[i].view_x + (in[j].view_x - in[i].view_x) * t);
+                r.push_back(in[i].view_y + (in[j].view_y - in[i].view_y) * t);
+                r.push_back(in[i].depth + (in[j].depth - in[i].depth) * t);
+                r.push_back(in[i].u + (in[j].u - in[i].u) * t);
+                r.push_back(in[i].v + (in[j].v - in[i].v) * t);
+                for (int b = 0; b < 3; b++) {
+                    const double ca = (in[i].colour >> (8 * b)) & 0xFF, cb = (in[j].colour >> (8 * b)) & 0xFF;
+                    r.push_back(std::round(ca + (cb - ca) * t));
+                }
+                return r;
+            };
+            if (di >= 0) want.push_back(row(0));
+            if ((di >= 0) != (dj >= 0)) want.push_back(row(di / (di - dj)));
+        }
+        ASSERT_EQ(m, int(want.size())) << c.n;
+        for (int k = 0; k < m; k++) {
+            const float got[5] = {out[k].view_x, out[k].view_y, out[k].depth, out[k].u, out[k].v};
+            for (int e = 0; e < 5; e++) EXPECT_NEAR(got[e], want[k][e], 1e-4 * (1 + std::fabs(want[k][e]))) << k << e;
+            for (int b = 0; b < 3; b++) EXPECT_EQ(double((out[k].colour >> (8 * b)) & 0xFF), want[k][5 + b]) << k << b;
+            EXPECT_EQ(out[k].colour >> 24, 0x2Cu);
+        }
+    }
+}
+
+TEST_F(PreciseMeshDraw, ColoursComeFromTheGteAndTexturesFromTheRecordOrTheLightTable) {
+    // Fog: depth 100, start 60, shift 4: IR0 = 640; far colour set.
+    scratch(mesh_params::fog_start, 60);
+    scratch(mesh_params::fog_shift, 4);
+    gte_ctc2(ctx, 21, 0x10);
+    gte_ctc2(ctx, 22, 0x20);
+    gte_ctc2(ctx, 23, 0x30);
+    const u32 palette[4] = {0x00102030, 0x00405060, 0x00708090, 0x00A0B0C0};
+    for (u32 k = 0; k < 4; k++) ram_write32(ctable + 4 * (k + 3), palette[k]);
+    // A gouraud textured quad from the colour table (indices 3-6).
+    quad(faces, 0, -10, -10, 20, 100, 0x80 | 0x800 | 0x01, 0x06050403);
+    ram_write32(faces + 20, 0x7C001020);
+    ram_write32(faces + 24, 0x00153040);
+    ram_write32(faces + 28, 0x60507080);
+    ASSERT_EQ(run(1), 1);
+    // Truth: the same commands on the GTE.
+    gte_mtc2(ctx, 8, 640);
+    gte_mtc2(ctx, 6, palette[0]);
+    gte_execute(ctx, 0x780010);
+    const u32 c0 = gte_mfc2(ctx, 22);
+    for (u32 k = 0; k < 3; k++) gte_mtc2(ctx, 20 + k, palette[k + 1]);
+    gte_execute(ctx, 0xF8002A);
+    const u32 c[4] = {c0, gte_mfc2(ctx, 20), gte_mfc2(ctx, 21), gte_mfc2(ctx, 22)};
+    EXPECT_NE(c[1], palette[1]);  // the fog changed them
+    // Gouraud textured quad: tag 12, cmd+colour0, v0, t0, (c, v, t) x 3.
+    EXPECT_EQ(ram_read32(prims) >> 24, 12u);
+    EXPECT_EQ(ram_read32(prims + 4), 0x3C000000u | c[0]);
+    const u32 tex[4] = {0x7C000000u | 0x1020, 0x00150000u | 0x3040 | 0x80u << 14, 0x7080, 0x6050};
+    for (u32 k = 0; k < 4; k++) {
+        const u32 base = prims + 8 + 12 * k;
+        if (k) {
+            EXPECT_EQ(ram_read32(base - 4), c[k]) << k;
+        }
+        EXPECT_EQ(ram_word_shadow(base).w, 100.0f) << k;
+        EXPECT_EQ(ram_read32(base + 4), tex[k]) << k;
+        const VertexShadow& s = ram_word_shadow(base + 4);
+        EXPECT_EQ(s.raw, tex[k]);
+        EXPECT_EQ(s.x, float(tex[k] & 0xFF));
+        EXPECT_EQ(s.y, float((tex[k] >> 8) & 0xFF));
+        EXPECT_EQ(s.w, -1.0f);
+    }
+}
+
+TEST_F(PreciseMeshDraw, EnvironmentMappedFacesAndTextureWindows) {
+    scratch(mesh_params::clut_or, 0x12340000);
+    scratch(mesh_params::tpage_or, 0x00560000);
+    // A flat triangle with the fixed light, environment-mapped, in a texture window.
+    quad(faces, 0, -10, -10, 20, 100, 0x80 | 0x10 | 0x08 | 0x02 | 0x20, 0x00808080);
+    for (u32 k = 0; k < 4; k++) ram_write32(mesh_light_table + 8 * k + 4, 0x0101 * (k + 1));
+    ram_write32(faces + 32, 0xE2012345);
+    scratch(mesh_params::light_r, 2048);
+    scratch(mesh_params::light_g, 1024);
+    scratch(mesh_params::light_b, 4096);
+    ASSERT_EQ(run(1), 1);
+    gte_mtc2(ctx, 8, 0);
+    gte_mtc2(ctx, 6, 0x00808080);
+    gte_mtc2(ctx, 9, 2048);
+    gte_mtc2(ctx, 10, 1024);
+    gte_mtc2(ctx, 11, 4096);
+    gte_execute(ctx, 0x680029);
+    const u32 colour = gte_mfc2(ctx, 22);
+    // Flat textured triangle: B = 7; then 0, E2000000, 0; the window packet after.
+    EXPECT_EQ(ram_read32(prims + 4), 0x24000000u | colour);
+    EXPECT_EQ(ram_read32(prims + 12), 0x12340101u);
+    EXPECT_EQ(ram_read32(prims + 20), 0x00760202u);  // with the semi-transparency mode of flag 0x80
+    EXPECT_EQ(ram_read32(prims + 28), 0x0303u);
+    EXPECT_EQ(ram_read32(prims + 36), 0xE2000000u);
+    const u32 q = prims + (7 + 4) * 4;
+    EXPECT_EQ(ram_read32(prims) >> 24, 10u);
+    EXPECT_EQ(ram_read32(q), 0x02000000u | (prims & 0xFFFFFF));
+    EXPECT_EQ(ram_read32(q + 4), 0xE2012345u);
+    EXPECT_EQ(ram_read32(ot + 0x64), q & 0xFFFFFF);
+    EXPECT_EQ(ram_read32(primitive_pointer_word), (q + 12) & 0xFFFFFF);
+    const auto packets = ot_walk(ctx, ot);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[1].prims.size(), 1u);
+}
+
+TEST_F(PreciseMeshDraw, DamagedFaceListsStayBounded) {
+    // A record of size 0 counted four billion times, behind the plane: the
+    // deferred faces stop at what the buffer can take.
+    quad(faces, 0, -10, -10, 20, 100, 0x80, 0x00406080);
+    ram_write32(faces, 0x80);  // size 0
+    Vtx back{10, 10, 20, drawable | 0x80};
+    vertex(24, back);
+    ram_write32(mesh_prim_limit_word, prims + 100 + 200);
+    ASSERT_EQ(run(0xFFFFFFFF), 1);
+    const u32 end = ram_read32(primitive_pointer_word);
+    EXPECT_GE(end, prims & 0xFFFFFF);
+    EXPECT_LT(end, (prims + 200 + 60) & 0xFFFFFF);
+    // A limit past the 24-bit pointer, a pointer near its top: no wrap into low memory.
+    SetUp();
+    ram_write32(primitive_pointer_word, 0xFFFFE0);
+    ram_write32(mesh_prim_limit_word, 0xFFFFFFFF);
+    quad(faces, 0, -10, -10, 20, 100);
+    ram_write32(0, 0x11111111);
+    ASSERT_EQ(run(1), 1);
+    EXPECT_EQ(ram_read32(primitive_pointer_word), 0xFFFFE0u);
+    EXPECT_EQ(ram_read32(0), 0x11111111u);
+    // Vertex offsets and a table address past RAM, a huge skipped count of empty records.
+    SetUp();
+    ram_write32(mesh_vertex_table_word, 0x1F801000);
+    quad(faces, 0xFFF0, -10, -10, 20, 100);
+    ram_write32(faces + 36, 0);
+    ASSERT_EQ(run(0xFFFFFFFF), 1);
+    EXPECT_EQ(ram_read32(primitive_pointer_word), prims);
+}
