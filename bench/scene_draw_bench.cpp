@@ -57,9 +57,7 @@ CpuContext* level_machine() {
     ram_write32(world::view_vertex_pointer, 0x800ee750 + 8000);
     ram_write32(world::world_ot_pointer, ot);
     ram_write32(world::model_colour_table_pointer, colours);
-    gte_ctc2(ctx, gte_ofx, 256u << 16);
-    gte_ctc2(ctx, gte_ofy, 120u << 16);
-    gte_ctc2(ctx, gte_h, 256);
+    gte_view_put(ctx);
     ram_write32(world::polygon_flag_modifier, 0xffff0000);
     ram_write32(world::fog_start, 0x7fff);
     ram_write32(world::fog_shift, 0);

@@ -26,13 +26,8 @@ CpuContext* part_machine() {
     ram_write32(world::view_window_pointer, window);
     ram_write32(world::vertex_work_pointer, 0x800ee750);
     ram_write32(world::view_vertex_pointer, 0x800ee750 + 8000);
-    gte_ctc2(ctx, gte_rt + 0, 0x1000);
-    gte_ctc2(ctx, gte_rt + 2, 0x1000);
-    gte_ctc2(ctx, gte_rt + 4, 0x1000);
+    gte_view_put(ctx);
     gte_ctc2(ctx, gte_trz, 600);
-    gte_ctc2(ctx, gte_ofx, 256u << 16);
-    gte_ctc2(ctx, gte_ofy, 120u << 16);
-    gte_ctc2(ctx, gte_h, 256);
     for (u32 i = 0; i < vertex_count; i++) {
         ram_write32(records + 8 * i, (u32(u16(s16(i * 7 % 200 - 100))) << 16) | u16(s16(i * 13 % 300 - 150)));
         ram_write32(records + 8 * i + 4, u16(s16(i * 5 % 400 - 200)));

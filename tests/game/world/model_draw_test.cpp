@@ -67,15 +67,7 @@ CpuContext* draw_machine() {
     ram_write32(world::view_vertex_pointer, work + 8000);
     ram_write32(world::world_ot_pointer, ot);
     ram_write32(engine::prim_limit, (prims + 0x8000) & 0x7fffffff);
-    gte_ctc2(ctx, gte_rt + 0, 0x1000);
-    gte_ctc2(ctx, gte_rt + 1, 0);
-    gte_ctc2(ctx, gte_rt + 2, 0x1000);
-    gte_ctc2(ctx, gte_rt + 3, 0);
-    gte_ctc2(ctx, gte_rt + 4, 0x1000);
-    for (u32 r = gte_trx; r <= gte_trz; r++) gte_ctc2(ctx, r, 0);
-    gte_ctc2(ctx, gte_ofx, 256u << 16);
-    gte_ctc2(ctx, gte_ofy, 120u << 16);
-    gte_ctc2(ctx, gte_h, 256);
+    gte_view_put(ctx);
     m3_put(world::translated_light_matrix, translated_light);
     m3_put(world::object_light_matrix, object_light);
     m3_put(world::object_colour_matrix, object_colour);

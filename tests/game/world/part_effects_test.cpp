@@ -54,9 +54,7 @@ CpuContext* effects_machine() {
     ram_write32(world::vertex_work_pointer, work);
     ram_write32(engine::prim_pointer, prims & 0x7fffffff);  // as the frame's start leaves it
     ram_write32(engine::prim_limit, (prims + 0x1000) & 0x7fffffff);
-    gte_ctc2(ctx, gte_ofx, 256u << 16);
-    gte_ctc2(ctx, gte_ofy, 120u << 16);
-    gte_ctc2(ctx, gte_h, 256);
+    gte_view_put(ctx);
     gte_ctc2(ctx, 30, 1024);  // ZSF4: OTZ = the mean depth
     for (u32 i = 0; i < 3; i++) {
         ram_write16(part + 20 + 4 * i, 100);

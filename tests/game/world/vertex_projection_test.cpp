@@ -39,15 +39,7 @@ CpuContext* projection_machine() {
     ram_write32(world::camera_pointer, camera);
     ram_write32(world::vertex_work_pointer, work);
     ram_write32(world::view_vertex_pointer, view);
-    gte_ctc2(ctx, gte_rt + 0, 0x1000);
-    gte_ctc2(ctx, gte_rt + 1, 0);
-    gte_ctc2(ctx, gte_rt + 2, 0x1000);
-    gte_ctc2(ctx, gte_rt + 3, 0);
-    gte_ctc2(ctx, gte_rt + 4, 0x1000);
-    for (u32 r = gte_trx; r <= gte_trz; r++) gte_ctc2(ctx, r, 0);
-    gte_ctc2(ctx, gte_ofx, 256u << 16);
-    gte_ctc2(ctx, gte_ofy, 120u << 16);
-    gte_ctc2(ctx, gte_h, 256);
+    gte_view_put(ctx);
     for (u32 a = work; a < view + 8016; a += 4) ram_write32(a, sentinel);
     scratch_write32(mesh_params::vertex_end_pointer, sentinel);
     return ctx;

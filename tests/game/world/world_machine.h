@@ -8,6 +8,7 @@
 #include "game/engine/engine_words.h"
 #include "game/gpu_lib/gpu_lib_words.h"
 #include "game/world/world_words.h"
+#include "runtime/gte_registers.h"
 #include "tests/game/gpu_lib/geom_tables.h"
 #include "tests/game/startup/startup_machine.h"
 #include "tests/support/game_tables.h"
@@ -57,6 +58,21 @@ inline void PrintTo(const Plane& p, std::ostream* os) {
 inline Plane plane_at(u32 i) {
     const u32 at = world::view_planes + 8 * i;
     return {s16(ram_read16(at)), s16(ram_read16(at + 2)), s16(ram_read16(at + 4)), s16(ram_read16(at + 6))};
+}
+
+// The GTE as the view set-up leaves it for these tests: distance 256, centre
+// (256, 120), identity rotation, no translation; so a vertex at depth 256
+// lands at (256 + x, 120 + y).
+inline void gte_view_put(CpuContext* ctx) {
+    gte_ctc2(ctx, gte_rt + 0, 0x1000);
+    gte_ctc2(ctx, gte_rt + 1, 0);
+    gte_ctc2(ctx, gte_rt + 2, 0x1000);
+    gte_ctc2(ctx, gte_rt + 3, 0);
+    gte_ctc2(ctx, gte_rt + 4, 0x1000);
+    for (u32 r = gte_trx; r <= gte_trz; r++) gte_ctc2(ctx, r, 0);
+    gte_ctc2(ctx, gte_ofx, 256u << 16);
+    gte_ctc2(ctx, gte_ofy, 120u << 16);
+    gte_ctc2(ctx, gte_h, 256);
 }
 
 inline CpuContext* world_machine() {
