@@ -2,7 +2,6 @@
 
 #include "game/engine/random.h"
 #include "game/math/model_points.h"
-#include "game/player/player.h"
 #include "game/player/player_contact.h"
 #include "game/stream/xa_stream.h"
 
@@ -10,7 +9,6 @@ using namespace kit;
 
 FRAME_CHOSEN(player_voice_line, 24, s0, 16, ra, 20);
 FRAME_CHOSEN(object_model_point_swapped, 24, ra, 16);
-FRAME_CHOSEN(player_weapon_call_plain, 24, ra, 16);
 FRAME_CHOSEN(player_countdown_step, 24, ra, 16);
 
 namespace {
@@ -22,15 +20,12 @@ constexpr u32 flag40_byte = 0x800ec6d4;       // u8, game data
 constexpr u32 flag40_switch = 0x800ec6d6;     // s16
 constexpr u32 flag40_countdown = 32;
 constexpr u32 health_max = 0x800ec526;        // s16
-constexpr u32 weapon_word = 0x800ff5e4;
 
 constexpr u32 obj_flags = 0;
 constexpr u32 obj_position = 4;
 constexpr u32 obj_byte56 = 56;
 constexpr u32 obj_byte57 = 57;
 constexpr u32 obj_health = 218;
-constexpr u32 weapon_slots = 612;
-constexpr u32 current_weapon = 644;
 
 }  // namespace
 
@@ -70,27 +65,6 @@ void object_model_point_swapped(CpuContext* ctx) {
     charge(ctx, 4);
     CALL(object_model_point, 0x8005cefc);
     epilogue(ctx, object_model_point_swapped_frame);
-    charge(ctx, 3);
-}
-
-// a0 = player: entry 3 of its current weapon, given the player's position
-// and the weapon word; nothing for an empty slot.
-void player_weapon_call_plain(CpuContext* ctx) {
-    prologue(ctx, player_weapon_call_plain_frame);
-    const u32 p = ctx->r[a0];
-    const u32 weapon = lw(ctx, p + weapon_slots + 4 * lw(ctx, p + current_weapon));
-    charge(ctx, 7);
-    if (weapon != 0) {
-        // A weapon keeps its class record at +0; entry 3 at +24 and +28.
-        const u32 record = lw(ctx, weapon);
-        const u32 target = lw(ctx, record + 28);
-        set(ctx, a0, weapon + u32(s32(s16(lhu(ctx, record + 24)))));
-        set(ctx, a1, p + obj_position);
-        set(ctx, a2, weapon_word);
-        charge(ctx, 8);
-        call_reg(ctx, target, 0x8005c8b4);
-    }
-    epilogue(ctx, player_weapon_call_plain_frame);
     charge(ctx, 3);
 }
 

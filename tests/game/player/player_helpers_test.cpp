@@ -12,6 +12,8 @@
 #include "game/player/player.h"
 #include "game/player/player_contact.h"
 #include "game/player/player_small.h"
+#include "game/player/player_update.h"
+#include "game/player/player_weapon_call.h"
 #include "game/player/ring_effect.h"
 #include "game/engine/random.h"
 #include "game/math/model_points.h"
@@ -409,6 +411,61 @@ TEST(PlayerFlag40, OnStartsTheCountdownAndSetsTheBytes) {
         EXPECT_EQ(ram_read16(player), 0x0001u);
         EXPECT_EQ(ram_read32(0x800ff5c8), 17u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerWeaponCall, TheHoldIsStoredAndTheWeaponCalledEachTime) {
+    struct Case {
+        const char* what;
+        u32 id;
+        bool slot_empty;
+        u32 hold;
+    };
+    const Case cases[] = {
+        {"a hold of 900", 2, false, 900},
+        {"a hold of 0 clears a running one and still calls", 2, false, 0},
+        {"an empty slot changes only the hold", 3, true, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CpuContext* ctx = player_machine();
+        player_lay_out();
+        actors::EntryLog log;
+        actors::class_record_put(test_class, log, 4);
+        constexpr u32 weapon = 0x80160000;
+        ram_write32(weapon, test_class);
+        ram_write32(player + 644, c.id);
+        ram_write32(player + 612 + 4 * c.id, c.slot_empty ? 0 : weapon);
+        ram_write32(player + 456, 77);
+        call_trace_start();
+        call(ctx, player_weapon_call_addr, player, c.hold);
+        EXPECT_EQ(ram_read32(player + 456), c.hold);
+        const auto threes = log.of(3);
+        ASSERT_EQ(threes.size(), c.slot_empty ? 0u : 1u);
+        if (c.slot_empty) continue;
+        EXPECT_EQ(threes[0].a0, weapon + 4);
+        EXPECT_EQ(threes[0].a1, player + 4);
+        const CallTrace own = calls_from(player_weapon_call_addr, player_update_addr);
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(own[0].ra, 0x8005f678u);
+        EXPECT_EQ(own[0].a[2], 0x800ff5e4u);
+    }
+}
+
+TEST(PlayerWeaponCall, TwiceInAFrameTheSecondHoldStandsAndTheWeaponRunsTwice) {
+    CpuContext* ctx = player_machine();
+    player_lay_out();
+    actors::EntryLog log;
+    actors::class_record_put(test_class, log);
+    ram_write32(0x80160000, test_class);
+    ram_write32(player + 612, 0x80160000);
+    call(ctx, player_weapon_call_addr, player, 30);
+    call(ctx, player_weapon_call_addr, player, 12);
+    EXPECT_EQ(ram_read32(player + 456), 12u);
+    EXPECT_EQ(log.of(3).size(), 2u);
 }
 
 }  // namespace
