@@ -17,6 +17,8 @@
 #include "game/player/ring_effect.h"
 #include "game/engine/random.h"
 #include "game/math/model_points.h"
+#include "game/math/vec3_lengths.h"
+#include "game/math/vec3_ops.h"
 #include "game/stream/xa_stream.h"
 #include "game/weapon_classes3/model_parts_effect.h"
 #include "runtime/dispatch.h"
@@ -466,6 +468,133 @@ TEST(PlayerWeaponCall, TwiceInAFrameTheSecondHoldStandsAndTheWeaponRunsTwice) {
     call(ctx, player_weapon_call_addr, player, 12);
     EXPECT_EQ(ram_read32(player + 456), 12u);
     EXPECT_EQ(log.of(3).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The player's lights and the ground colour -------------------------------------
+
+constexpr u32 light_matrix = 0x800ee6f0, colour_matrix = 0x800ee710;
+
+std::vector<s32> halves(u32 at, u32 n) {
+    std::vector<s32> out;
+    for (u32 i = 0; i < n; i++) out.push_back(s16(ram_read16(at + 2 * i)));
+    return out;
+}
+
+struct LightCase {
+    const char* what;
+    u32 ground;       // the colour word +32
+    bool weapon_light;
+    u8 rgb[3];
+    std::vector<s32> colours;  // the colour matrix: reds, greens, blues of lights 1-3
+    std::vector<s32> light1;   // light 1's direction
+};
+
+TEST(PlayerLightSetup, TheThreeLightsFromGroundWeaponAndCamera) {
+    const LightCase cases[] = {
+        {"dim ground brought up, no weapon light, brightness 64", 0x40204010, false, {},
+         {1024, 512, 512, 1024, 2048, 2048, 1024, 1024, 1024}, {0, -4096, 0}},
+        {"bright ground kept, brightness 128", 0x80ff8040, false, {},
+         {2048, 1024, 1024, 2048, 2048, 2048, 2048, 4080, 4080}, {0, -4096, 0}},
+        {"dark ground, brightness 40: grey 1024", 0x28000000, false, {},
+         {1024, 0, 0, 1024, 0, 0, 1024, 0, 0}, {0, -4096, 0}},
+        {"weapon light toward +x", 0x80808080, true, {255, 128, 0},
+         {4080, 2048, 2048, 2048, 2048, 2048, 0, 2048, 2048}, {4096, 0, 0}},
+    };
+    for (const LightCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CpuContext* ctx = player_machine();
+        player_lay_out();
+        actors::EntryLog log;
+        actors::class_record_put(test_class, log, 0);
+        ram_write32(player + 32, c.ground);
+        constexpr u32 weapon = 0x80160000;
+        ram_write32(weapon, test_class);
+        ram_write32(player + 644, 1);
+        ram_write32(player + 616, weapon);
+        // The weapon's point: its difference from the position, shifted down by 12,
+        // is what the normalisation takes (a position-sized vector along +x).
+        ram_write32(player + 4, 0);
+        ram_write32(player + 416, 40u << 24);
+        const u8 rgb[3] = {c.rgb[0], c.rgb[1], c.rgb[2]};
+        const bool lit = c.weapon_light;
+        actors::class_entry_also(test_class, 4, log, [rgb, lit](CpuContext* x) {
+            for (u32 i = 0; i < 3; i++) ram_write8(x->r[kit::a1 + i], rgb[i]);
+            x->r[kit::v0] = lit ? 1 : 0;
+        });
+        ram_write32(0x800ff904, 0);  // no camera: light 3 along +z
+        call_trace_start();
+        call(ctx, player_light_setup_addr, player);
+        EXPECT_EQ(halves(colour_matrix, 9), c.colours);
+        std::vector<s32> l1 = halves(light_matrix, 3);
+        EXPECT_EQ(l1, c.light1);
+        EXPECT_EQ(halves(light_matrix + 6, 3), (std::vector<s32>{0, 4096, 0}));
+        EXPECT_EQ(halves(light_matrix + 12, 3), (std::vector<s32>{0, 0, 4096}));
+        EXPECT_EQ(halves(0x800ffa94, 3), (std::vector<s32>{64, 64, 64}));
+        std::vector<std::pair<u32, u32>> want{{player_light_setup_addr, ret},
+                                              {actors::entry_routine(test_class, 4), 0x8005d050}};
+        if (lit)
+            for (auto r : {std::make_pair(vec3_sub_addr, 0x8005d068u), std::make_pair(vec3_shift_right_addr, 0x8005d080u),
+                           std::make_pair(vec3_normalize_addr, 0x8005d08cu)})
+                want.push_back(r);
+        std::vector<std::pair<u32, u32>> own;
+        for (const auto& r : call_trace_returns())
+            if (r.second == ret || (r.second >= player_light_setup_addr && r.second < player_ground_colour_addr)) own.push_back(r);
+        EXPECT_EQ(own, want);
+    }
+}
+
+TEST(PlayerLightSetup, TheCameraHeadingTurnsLightThreeAndAnEmptySlotAsksNoWeapon) {
+    CpuContext* ctx = player_machine();
+    player_lay_out();
+    ram_write32(player + 32, 0x80404040);
+    ram_write32(player + 644, 3);  // slot +624 empty
+    constexpr u32 cam = 0x80170000;
+    ram_write32(0x800ff904, cam);
+    ram_write16(cam + 494, 1024 + 4096);  // a quarter turn, masked to 12 bits
+    call_trace_start();
+    call(ctx, player_light_setup_addr, player);
+    EXPECT_EQ(halves(light_matrix + 12, 3), (std::vector<s32>{4096, 0, 0}));
+    EXPECT_EQ(call_trace_returns().size(), 1u);
+    EXPECT_EQ(halves(light_matrix, 3), (std::vector<s32>{0, -4096, 0}));
+    EXPECT_EQ(halves(colour_matrix, 3), (std::vector<s32>{2048, 1024, 1024}));
+}
+
+TEST(PlayerGroundColour, FlatAndVertexColouredPolygons) {
+    CpuContext* ctx = player_machine();
+    player_lay_out();
+    constexpr u32 poly = 0x80170000, owner = 0x80171000, table = 0x80172000;
+    ram_write8(owner + 27, 6);
+    ram_write32(0x800eaef8 + 64 * 6 + 32, table);
+    struct Case {
+        const char* what;
+        u16 flags;
+        u32 word12;
+        u32 want;
+    };
+    ram_write32(table + 4 * 5, 0x00101010);
+    ram_write32(table + 4 * 9, 0x00200010);
+    ram_write32(table + 4 * 2, 0x00200000);
+    ram_write32(table + 4 * 7, 0x07000000);  // black, told apart by their top bytes
+    ram_write32(table + 4 * 8, 0x08000000);
+    const Case cases[] = {
+        {"flat", 0x0000, 0xff305080, 0x80305080},
+        {"flat grey", 0x0000, 0x00404040, 0x40404040},
+        {"three vertices: index 9 first reaches 0x20", 0x0810, 0x00020905, 0x20200010},
+        {"four vertices, all black: the first vertex's", 0x0800, 0x08070807, 0x07000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ram_write16(poly, c.flags);
+        ram_write32(poly + 12, c.word12);
+        ram_write32(player + 32, 0x12345678);
+        ctx->r[kit::a2] = owner;
+        call(ctx, player_ground_colour_addr, player, poly);
+        EXPECT_EQ(ram_read32(player + 32), c.want);
+    }
 }
 
 }  // namespace

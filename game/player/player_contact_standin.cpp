@@ -1,4 +1,0 @@
-// Stand-in until the player's lighting lands: the colour kept.
-#include "game/player/player_contact.h"
-
-void player_ground_colour(CpuContext*) {}
